@@ -1,0 +1,142 @@
+#include "console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_console.h"
+
+namespace {
+
+using std::string;
+
+struct integer_case {
+  string typed;
+  int n;
+  read_result result;
+  string unread;
+};
+
+TEST(ReadInteger, TakesSignAndDigitsAndLeavesTheRest) {
+  const integer_case cases[] = {
+      {"123\n", 123, read_result::number, "\n"},
+      {" \t\n\v\f\r42x", 42, read_result::number, "x"},
+      {"-123 4", -123, read_result::number, " 4"},
+      {"+7", 7, read_result::number, ""},
+      {"000", 0, read_result::number, ""},
+      {"-0", 0, read_result::number, ""},
+      {"+0\n", 0, read_result::number, "\n"},
+      // Digits above the hundreds fold into one thousand, never overflow.
+      {"1123", 1123, read_result::number, ""},
+      {"1000", 1000, read_result::number, ""},
+      {"-98765432109876543210", -1210, read_result::number, ""},
+      {"0000000000000000000007", 7, read_result::number, ""},
+      {"12\xa4\x40", 12, read_result::number, "\xa4\x40"},
+      {"abc", 0, read_result::no_digits, "abc"},
+      {"\xa4\x40", 0, read_result::no_digits, "\xa4\x40"},
+      {string("\0" "12", 3), 0, read_result::no_digits, string("\0" "12", 3)},
+      // A lone sign stays consumed.
+      {"-\n5", 0, read_result::no_digits, "\n5"},
+      {"+-5", 0, read_result::no_digits, "-5"},
+      {"", 0, read_result::end_of_input, ""},
+      {" \n\n ", 0, read_result::end_of_input, ""},
+      {"  -", 0, read_result::end_of_input, ""},
+  };
+  for (const integer_case& c : cases) {
+    scripted_console console(c.typed);
+    int n = -99;
+    read_result result;
+    read_integer(n, result);
+    EXPECT_EQ(n, c.n) << '"' << c.typed << '"';
+    EXPECT_EQ(result, c.result) << '"' << c.typed << '"';
+    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+  }
+}
+
+struct token_case {
+  string typed;
+  int first;
+  int third;
+  string unread;
+};
+
+TEST(ReadToken, KeepsFirstAndThirdBytesAsSigned) {
+  const token_case cases[] = {
+      {"1a2b\n", '1', '2', "\n"},
+      {"  \n3a0b rest", '3', '0', " rest"},
+      {"1,2", '1', '2', ""},
+      {"102", '1', '2', ""},
+      {"\v\f\r1x2yyyyyyyy\tz", '1', '2', "\tz"},
+      {"2a", '2', 0, ""},
+      {"7\n", '7', 0, "\n"},
+      {"", 0, 0, ""},
+      {" \t\n", 0, 0, ""},
+      {"\xa4\x40\xa4\x41 x", -92, -92, " x"},
+      {"\xff?\x80", -1, -128, ""},
+      {string("a\0c", 3), 'a', 'c', ""},
+  };
+  for (const token_case& c : cases) {
+    scripted_console console(c.typed);
+    int first = -99;
+    int third = -99;
+    read_token(first, third);
+    EXPECT_EQ(first, c.first) << '"' << c.typed << '"';
+    EXPECT_EQ(third, c.third) << '"' << c.typed << '"';
+    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+  }
+}
+
+TEST(ReadChar, TakesOneRawByte) {
+  const struct {
+    string typed;
+    char c;
+    string unread;
+  } cases[] = {
+      {"yes\n", 'y', "es\n"},
+      {"\n", '\n', ""},
+      {" y", ' ', "y"},
+      {"\xa4", '\xa4', ""},
+      {"", '\0', ""},
+  };
+  for (const auto& c : cases) {
+    scripted_console console(c.typed);
+    char reply = 'x';
+    read_char(reply);
+    EXPECT_EQ(reply, c.c) << '"' << c.typed << '"';
+    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+  }
+}
+
+// Fails as a closed standard input does.
+struct failing_input : std::streambuf {
+  int_type underflow() override { throw std::ios_base::failure("read"); }
+};
+
+TEST(Read, ReadErrorIsTheEndOfInput) {
+  failing_input in;
+  std::stringbuf out;
+  console_attach(in, out);
+  char c = 'x';
+  read_char(c);
+  int n = -1;
+  read_result result;
+  read_integer(n, result);
+  int first = -1, third = -1;
+  read_token(first, third);
+  console_attach(*std::cin.rdbuf(), *std::cout.rdbuf());
+  EXPECT_EQ(c, '\0');
+  EXPECT_EQ(result, read_result::end_of_input);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(third, 0);
+}
+
+TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
+  scripted_console console("");
+  write_text("a{@b");
+  write_number(-2147483647 - 1);
+  write_number(0);
+  write_number(19);
+  EXPECT_EQ(console.output.str(), "a{@b-2147483648019");
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_console.h"
+
+namespace {
+
+using std::string;
+using std::to_string;
+
+const string question = "先答? (y (yes) or n (no)) ";
+const string prompt = "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
+
+string order(int n) { return "次序= " + to_string(n) + "\n"; }
+// # stands for a digit of a random guess.
+string computer(const string& guess) {
+  return "  猜答案為 " + guess + "，請輸入此答案的結果：";
+}
+string result(int count, int a, int b) {
+  return "答案次數= " + to_string(count) + "，結果=" + to_string(a) + "a" +
+         to_string(b) + "b\n";
+}
+string found(int count, int number) {
+  return "答案次數= " + to_string(count) + "，您猜對了，答案= " +
+         to_string(number) + "\n";
+}
+string gave_up(int number) { return "答案= " + to_string(number); }
+string reveal(int number) { return "答案= " + to_string(number) + "\n"; }
+
+// Equal, but a # in the pattern takes any digit 1 to 9.
+bool matches(const string& shown, const string& pattern) {
+  if (shown.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    bool any_digit = pattern[i] == '#' && shown[i] >= '1' && shown[i] <= '9';
+    if (!any_digit && shown[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+string play(const string& typed, std::uint32_t seed) {
+  seed_random(seed);
+  scripted_console console(typed);
+  play_game();
+  return console.written();
+}
+
+TEST(Game, PlayerFirstGivesUpAtOnceAndComputerFindsIt) {
+  int number = number_for_seed(1);
+  EXPECT_EQ(play("n\n0\n3a0b\n", 1),
+            question + prompt + gave_up(number) + order(2) + computer("136"));
+}
+
+TEST(Game, ComputerFirstNobodyFindsIt) {
+  int number = number_for_seed(2);
+  string miss = guess_missing(number);
+  string typed = "y\n0a3b\n" + miss + "\n";
+  for (int round = 1; round <= 9; ++round) typed += "0a0b\n" + miss + "\n";
+  string expected = question + order(1) + computer("136") + prompt +
+                    result(1, 0, 0) + order(3) + computer("361") + prompt +
+                    result(2, 0, 0) + order(5) + computer("613") + prompt +
+                    result(3, 0, 0);
+  for (int turn = 4; turn <= 10; ++turn)
+    expected += order(2 * turn - 1) + computer("###") + prompt +
+                result(turn, 0, 0);
+  expected += reveal(number);
+  string shown = play(typed, 2);
+  EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
+}
+
+TEST(Game, PlayerFirstNobodyFindsIt) {
+  int number = number_for_seed(3);
+  string miss = guess_missing(number);
+  string typed = "n" + miss + " 0a3b";
+  for (int round = 1; round <= 9; ++round) typed += " " + miss + " 0a0b";
+  string expected = question + prompt + result(1, 0, 0) + order(2) +
+                    computer("136") + prompt + result(2, 0, 0) + order(4) +
+                    computer("361") + prompt + result(3, 0, 0) + order(6) +
+                    computer("613");
+  for (int turn = 4; turn <= 10; ++turn)
+    expected += prompt + result(turn, 0, 0) + order(2 * turn) +
+                computer("###");
+  expected += reveal(number);
+  string shown = play(typed, 3);
+  EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
+}
+
+TEST(Game, PlayerFindsItOnTheFourthGuessAndComputerGoesOn) {
+  int number = number_for_seed(4);
+  string miss = guess_missing(number);
+  string typed = "n" + miss + " 0a3b " + miss + " 0a0b " + miss + " 0a0b " +
+                 to_string(number);
+  for (int turn = 4; turn <= 10; ++turn) typed += " 0a0b";
+  string expected = question + prompt + result(1, 0, 0) + order(2) +
+                    computer("136") + prompt + result(2, 0, 0) + order(4) +
+                    computer("361") + prompt + result(3, 0, 0) + order(6) +
+                    computer("613") + prompt + found(4, number);
+  for (int turn = 4; turn <= 10; ++turn)
+    expected += order(2 * turn) + computer("###");
+  string shown = play(typed, 4);
+  EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
+}
+
+TEST(Game, ThreeASilencesTheComputer) {
+  int number = number_for_seed(5);
+  string miss = guess_missing(number);
+  string typed = "y0a0b " + miss + " 3a0b";
+  for (int turn = 2; turn <= 10; ++turn) typed += " " + miss;
+  string expected = question + order(1) + computer("136") + prompt +
+                    result(1, 0, 0) + order(3) + computer("289") + prompt +
+                    result(2, 0, 0);
+  for (int turn = 3; turn <= 10; ++turn) expected += prompt + result(turn, 0, 0);
+  expected += reveal(number);
+  EXPECT_EQ(play(typed, 5), expected);
+}
+
+TEST(Game, OnlyLowerCaseYLetsTheComputerStart) {
+  int number = number_for_seed(6);
+  const string player_first = question + prompt + gave_up(number) + order(2) +
+                              computer("136");
+  EXPECT_EQ(play("Y0 3a0b", 6), player_first);
+  EXPECT_EQ(play("\n0 3a0b", 6), player_first);
+  EXPECT_EQ(play(" 0 3a0b", 6), player_first);
+  // The es left on the line scores the first guess: no test of the first
+  // row holds for A = 53 and B = -48.
+  EXPECT_EQ(play("yes\n0\n3a0b", 6), question + order(1) + computer("136") +
+                                      prompt + gave_up(number) + order(3) +
+                                      computer("289"));
+}
+
+TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {
+  int number = number_for_seed(7);
+  // With no score every guess reads A and B as -48.
+  string expected = question + prompt + gave_up(number) + order(2) +
+                    computer("136") + order(4) + computer("289") + order(6) +
+                    computer("457") + order(8) + computer("475") + order(10) +
+                    computer("754") + order(12) + computer("547");
+  for (int n = 14; n <= 20; n += 2) expected += order(n) + computer("###");
+  string shown = play("", 7);
+  EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "guess.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "random.h"
+#include "test_console.h"
+
+namespace {
+
+using std::string;
+using std::vector;
+
+bool is_three_distinct_digits(int n) {
+  int h = n / 100, t = n / 10 % 10, o = n % 10;
+  return n >= 100 && n <= 999 && h != 0 && t != 0 && o != 0 && h != t &&
+         h != o && t != o;
+}
+
+TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
+  ASSERT_EQ(decision_table_rows, 190);
+  int with_tests = 0;
+  int to_random = 0;
+  for (int i = 0; i < decision_table_rows; ++i) {
+    const table_row& row = decision_table[i];
+    if (i > 0) {
+      EXPECT_GT(row.state, decision_table[i - 1].state);
+    }
+    EXPECT_TRUE(is_three_distinct_digits(row.guess)) << row.state;
+    bool ended = false;
+    int tests = 0;
+    for (const table_test& test : row.tests) {
+      if (test.next == 0) {
+        ended = true;
+        continue;
+      }
+      EXPECT_FALSE(ended) << "a test after the end, row " << row.state;
+      EXPECT_GE(test.value, 1) << row.state;
+      EXPECT_LE(test.value, 3) << row.state;
+      EXPECT_NE(find_row(test.next), nullptr) << row.state;
+      ++tests;
+    }
+    if (tests > 0) ++with_tests;
+    if (row.otherwise == random_state) {
+      ++to_random;
+    } else {
+      EXPECT_NE(find_row(row.otherwise), nullptr) << row.state;
+    }
+    EXPECT_EQ(find_row(row.state), &row);
+  }
+  EXPECT_EQ(with_tests, 47);
+  EXPECT_EQ(to_random, 81);
+  EXPECT_EQ(find_row(random_state), nullptr);
+}
+
+// Scores a guess as a player who keeps number in mind and answers truly.
+string true_score(int number, int guess) {
+  string n = std::to_string(number), g = std::to_string(guess);
+  int a = 0, common = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (g[i] == n[i]) ++a;
+    if (n.find(g[i]) != string::npos) ++common;
+  }
+  return std::to_string(a) + "a" + std::to_string(common - a) + "b";
+}
+
+// Input that answers each of the computer's guesses as it appears, with the
+// true score of the number, and remembers the guesses.
+class honest_player : public std::streambuf {
+ public:
+  honest_player(int number, const std::stringbuf& shown)
+      : number_(number), shown_(shown) {}
+  vector<int> guesses;
+
+ protected:
+  int_type underflow() override {
+    const string marker = big5("猜答案為 ");
+    string shown = shown_.str();
+    std::size_t at = shown.rfind(marker);
+    if (at == string::npos || at == last_prompt_) return traits_type::eof();
+    last_prompt_ = at;
+    int guess = std::stoi(shown.substr(at + marker.size(), 3));
+    guesses.push_back(guess);
+    reply_ = true_score(number_, guess) + "\n";
+    setg(&reply_[0], &reply_[0], &reply_[0] + reply_.size());
+    return traits_type::to_int_type(reply_[0]);
+  }
+
+ private:
+  int number_;
+  const std::stringbuf& shown_;
+  std::size_t last_prompt_ = string::npos;
+  string reply_;
+};
+
+vector<int> guesses_against(int number, int turns) {
+  std::stringbuf shown;
+  honest_player player(number, shown);
+  console_attach(player, shown);
+  int found = guess_proc(1);
+  for (int turn = 1; turn < turns && found == 0; ++turn) found = guess_proc(0);
+  console_attach(*std::cin.rdbuf(), *std::cout.rdbuf());
+  return player.guesses;
+}
+
+TEST(GuessProc, FollowsTheTableToTrueScores) {
+  const struct {
+    int number;
+    vector<int> guesses;
+  } cases[] = {
+      {361, {136, 361}},
+      {613, {136, 361, 613}},
+      {236, {136, 163, 289, 236}},
+      {123, {136, 163, 289, 162, 123}},
+      {457, {136, 289, 457}},
+      {196, {136, 163, 139, 316, 196}},
+      {589, {136, 289, 298, 489, 589}},
+      {789, {136, 289, 298, 489, 589, 789}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(guesses_against(c.number, 10), c.guesses) << c.number;
+}
+
+TEST(GuessProc, FallsBackToRandomWhereTheTableEnds) {
+  seed_random(1);
+  vector<int> guesses = guesses_against(245, 7);
+  ASSERT_EQ(guesses.size(), 7u);
+  EXPECT_EQ(vector<int>(guesses.begin(), guesses.begin() + 6),
+            (vector<int>{136, 289, 457, 549, 275, 784}));
+  EXPECT_TRUE(is_three_distinct_digits(guesses[6])) << guesses[6];
+}
+
+// The guesses made when the computer's guesses get these scores in turn.
+vector<int> guesses_for(const string& scores) {
+  scripted_console console(scores);
+  guess_proc(1);
+  for (char c : scores)
+    if (c == ' ') guess_proc(0);
+  vector<int> guesses;
+  const string marker = "猜答案為 ";
+  string shown = console.written();
+  for (std::size_t at = shown.find(marker); at != string::npos;
+       at = shown.find(marker, at + 1))
+    guesses.push_back(std::stoi(shown.substr(at + marker.size(), 3)));
+  return guesses;
+}
+
+TEST(GuessProc, FirstTestThatHoldsDecides) {
+  const struct {
+    string scores;
+    vector<int> guesses;
+  } cases[] = {
+      {"0a3b 0a0b 0a0b", {136, 361, 613}},
+      {"1a2b 0a0b 0a0b", {136, 163, 631}},
+      {"2a0b 0a2b 1a0b", {136, 163, 289}},
+      {"0a0b 1a0b 0a0b 0a0b", {136, 289, 457, 254}},
+      {"0a0b 0a1b 0a0b", {136, 289, 497}},
+      // es: A = 53 and B = -48, for which no test of the first row holds.
+      {"es 0a0b 0a0b 0a0b", {136, 289, 457, 475}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(guesses_for(c.scores), c.guesses) << c.scores;
+}
+
+TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
+  scripted_console console("3a0b 0a0b");
+  EXPECT_EQ(guess_proc(1), 1);
+  EXPECT_EQ(guess_proc(0), 1);
+  EXPECT_NE(console.written().find("猜答案為 163"), string::npos);
+  EXPECT_EQ(guess_proc(1), 0);
+}
+
+TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
+  seed_random(42);
+  string scores = "0a3b 0a3b 0a3b";
+  for (int i = 0; i < 2000; ++i) scores += " 0a0b";
+  scripted_console console(scores);
+  guess_proc(1);
+  guess_proc(0);
+  guess_proc(0);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    console.output.str("");
+    ASSERT_EQ(guess_proc(0), 0);
+    string shown = console.written();
+    ASSERT_EQ(shown.substr(0, 15), "  猜答案為 ") << shown;
+    int guess = std::stoi(shown.substr(15, 3));
+    EXPECT_TRUE(is_three_distinct_digits(guess)) << guess;
+    seen.insert(guess);
+  }
+  EXPECT_GT(seen.size(), 400u);
+}
+
+TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
+  const struct {
+    string typed;
+    int a;
+    int b;
+  } cases[] = {
+      {"1a2b", 1, 2}, {"1A2B", 1, 2}, {"1,2", 1, 2},     {"102", 1, 2},
+      {"2a", 2, -48}, {"2", 2, -48},  {"", -48, -48},   {"a", 49, -48},
+      {"\xa4\x40\xa4\x41", -140, -140},
+  };
+  for (const auto& c : cases) {
+    scripted_console console(c.typed);
+    int a = 0, b = 0;
+    give_guess(528, a, b);
+    EXPECT_EQ(a, c.a) << c.typed;
+    EXPECT_EQ(b, c.b) << c.typed;
+    EXPECT_EQ(console.written(), "  猜答案為 528，請輸入此答案的結果：");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Runs the built game as its own process, through pipes, as a script would.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "test_console.h"
+
+namespace {
+
+using std::string;
+
+struct game_process {
+  pid_t pid = -1;
+  int to_game = -1;
+  int from_game = -1;
+  string shown;  // everything the game has written so far, in Big5
+};
+
+game_process start_game(bool input_closed = false) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  EXPECT_EQ(pipe(in), 0);
+  EXPECT_EQ(pipe(out), 0);
+  game_process game;
+  game.pid = fork();
+  if (game.pid == 0) {
+    dup2(in[0], 0);
+    if (input_closed) close(0);
+    dup2(out[1], 1);
+    close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+    execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  game.to_game = in[1];
+  game.from_game = out[0];
+  return game;
+}
+
+// Reads what the game writes until it ends with text; false if the game
+// stops writing for five seconds first, as it would with a prompt unflushed.
+bool wait_for(game_process& game, const string& text) {
+  const string expected = big5(text);
+  while (game.shown.size() < expected.size() ||
+         game.shown.compare(game.shown.size() - expected.size(),
+                            expected.size(), expected) != 0) {
+    pollfd ready = {game.from_game, POLLIN, 0};
+    if (poll(&ready, 1, 5000) != 1) return false;
+    char buffer[4096];
+    ssize_t got = read(game.from_game, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    game.shown.append(buffer, got);
+  }
+  return true;
+}
+
+void type(game_process& game, const string& typed) {
+  ASSERT_EQ(write(game.to_game, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+}
+
+// Closes the game's input, reads the rest of its output and returns its
+// exit status; -1 if it was killed.
+int finish(game_process& game) {
+  close(game.to_game);
+  char buffer[4096];
+  for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
+    game.shown.append(buffer, got);
+  close(game.from_game);
+  int status = 0;
+  waitpid(game.pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const string question = "先答? (y (yes) or n (no)) ";
+const string prompt = "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
+
+TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
+  game_process game = start_game();
+  ASSERT_TRUE(wait_for(game, question));
+  // The reply is one byte: the game must not wait for the one after it.
+  type(game, "y");
+  ASSERT_TRUE(wait_for(game, "次序= 1\n  猜答案為 136，請輸入此答案的結果："));
+  type(game, "0a3b\n");
+  ASSERT_TRUE(wait_for(game, prompt));
+  type(game, "0\n");
+  ASSERT_TRUE(wait_for(game, "次序= 3\n  猜答案為 361，請輸入此答案的結果："));
+  type(game, "3a0b\n");
+  EXPECT_EQ(finish(game), 0);
+  // Giving up shows the number with no line break before the next turn.
+  const string tail = "次序= 3\n  猜答案為 361，請輸入此答案的結果：";
+  string shown = utf8(game.shown);
+  ASSERT_GE(shown.size(), tail.size() + 11);
+  EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+  EXPECT_EQ(shown.substr(shown.size() - tail.size() - 11, 8), "答案= ");
+}
+
+TEST(Executable, PlaysToTheEndPlayerFirst) {
+  game_process game = start_game();
+  ASSERT_TRUE(wait_for(game, question));
+  type(game, "n\n");
+  for (int turn = 1; turn <= 10; ++turn) {
+    ASSERT_TRUE(wait_for(game, prompt)) << turn;
+    type(game, "-1\n");
+    ASSERT_TRUE(wait_for(game, "，請輸入此答案的結果：")) << turn;
+    EXPECT_NE(game.shown.rfind(big5("次序= " + std::to_string(2 * turn) + "\n")),
+              string::npos);
+    type(game, "0a0b\n");
+  }
+  EXPECT_EQ(finish(game), 0);
+  string shown = utf8(game.shown);
+  ASSERT_GE(shown.size(), 12u);
+  EXPECT_EQ(shown.substr(shown.size() - 12, 8), "答案= ") << shown;
+  EXPECT_EQ(shown.back(), '\n');
+}
+
+TEST(Executable, ClosedInputEndsTheGameNormally) {
+  game_process game = start_game(true);
+  EXPECT_EQ(finish(game), 0);
+  string shown = utf8(game.shown);
+  // The player gives up at once; the computer makes all ten of its guesses.
+  EXPECT_EQ(shown.rfind(prompt), shown.find(prompt));
+  EXPECT_NE(shown.find("次序= 20\n"), string::npos);
+  EXPECT_LT(shown.size(), 2000u);
+}
+
+}  // namespace

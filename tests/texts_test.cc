@@ -1,0 +1,33 @@
+#include "texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_console.h"
+
+namespace {
+
+TEST(Texts, AreTheBig5BytesOfTheirCharacters) {
+  const struct {
+    const char* bytes;
+    const char* characters;
+  } cases[] = {
+      {text_first_question, "先答? (y (yes) or n (no)) "},
+      {text_order, "次序= "},
+      {text_cannot_guess, "猜不到的"},
+      {text_guess_prompt,
+       ",請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):"},
+      {text_entry_count, "答案次數= "},
+      {text_found, "，您猜對了，答案= "},
+      {text_result, "，結果="},
+      {text_answer, "答案= "},
+      {text_computer_guess, "  猜答案為 "},
+      {text_score_prompt, "，請輸入此答案的結果："},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::string(c.bytes), big5(c.characters)) << c.characters;
+  }
+}
+
+}  // namespace
