@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "test_console.h"
 
@@ -20,6 +23,7 @@ struct game_process {
   int to_game = -1;
   int from_game = -1;
   string shown;  // everything the game has written so far, in Big5
+  long peak_kib = 0;  // the most memory the game held, once it has ended
 };
 
 game_process start_game(bool input_closed = false) {
@@ -69,13 +73,15 @@ void type(game_process& game, const string& typed) {
 // Closes the game's input, reads the rest of its output and returns its
 // exit status; -1 if it was killed.
 int finish(game_process& game) {
-  close(game.to_game);
+  if (game.to_game >= 0) close(game.to_game);
   char buffer[4096];
   for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
     game.shown.append(buffer, got);
   close(game.from_game);
   int status = 0;
-  waitpid(game.pid, &status, 0);
+  rusage usage{};
+  wait4(game.pid, &status, 0, &usage);
+  game.peak_kib = usage.ru_maxrss;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -129,6 +135,72 @@ TEST(Executable, ClosedInputEndsTheGameNormally) {
   EXPECT_EQ(shown.rfind(prompt), shown.find(prompt));
   EXPECT_NE(shown.find("次序= 20\n"), string::npos);
   EXPECT_LT(shown.size(), 2000u);
+}
+
+// Part of what a game is given: text, count times over.
+// The peak the kernel reports for a child counts the test's own pages shared
+// at the fork, so every game here is started with the test at the same size.
+struct piece {
+  string text;
+  int count;
+};
+
+// Feeds the whole input and closes it while the game runs, then lets it end.
+int run_with_input(game_process& game, const std::vector<piece>& input) {
+  int to_game = game.to_game;
+  game.to_game = -1;
+  std::thread feeder([to_game, &input] {
+    for (const piece& p : input) {
+      // Writes in chunks of up to 64 KiB of repeats, so a long input costs
+      // the test no memory that would blur the game's own.
+      int per_chunk = std::max<int>(1, 65536 / p.text.size());
+      string chunk;
+      for (int i = 0; i < per_chunk; ++i) chunk += p.text;
+      for (int left = p.count; left > 0; left -= per_chunk) {
+        std::size_t size = std::min(left, per_chunk) * p.text.size();
+        if (write(to_game, chunk.data(), size) < 0) break;
+      }
+    }
+    close(to_game);
+  });
+  char buffer[4096];
+  for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
+    game.shown.append(buffer, got);
+  feeder.join();
+  return finish(game);
+}
+
+TEST(Executable, MemoryStaysFlatWhateverTheLengthOfAnEntry) {
+  const int size = 64 << 20;
+  game_process short_game = start_game();
+  ASSERT_EQ(run_with_input(short_game, {{"n0 3a0b", 1}}), 0);
+  const struct {
+    const char* what;
+    std::vector<piece> input;
+    string ending;
+  } cases[] = {
+      {"a score token",
+       {{"y0a3b", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
+       "次序= 3\n  猜答案為 361，請輸入此答案的結果："},
+      {"the digits of a guess",
+       {{"n", 1}, {"9", size}, {"\n3a0b\n0\n", 1}},
+       "答案="},
+      {"whitespace before a read",
+       {{"n", 1}, {" ", size}, {"0\n3a0b\n", 1}},
+       "次序= 2\n  猜答案為 136，請輸入此答案的結果："},
+      {"letters at a guess prompt",
+       {{"n", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
+       "次序= 4\n  猜答案為 289，請輸入此答案的結果："},
+  };
+  for (const auto& c : cases) {
+    game_process game = start_game();
+    EXPECT_EQ(run_with_input(game, c.input), 0) << c.what;
+    EXPECT_LE(game.peak_kib, short_game.peak_kib + 2048) << c.what;
+    string shown = utf8(game.shown);
+    EXPECT_NE(shown.find(c.ending, shown.size() - c.ending.size() - 12),
+              string::npos)
+        << c.what << ": " << shown;
+  }
 }
 
 }  // namespace
