@@ -3,11 +3,11 @@
 
 #include <streambuf>
 
-// The game's only input and output. Reads go byte by byte through a stream
-// buffer and keep nothing but what they return, so the game's memory stays
-// flat however long a line the player types; whatever a read does not take
-// stays unread for the next one. Every read first flushes what has been
-// written, so a prompt is out before its answer is awaited.
+// The game's only input and output. Reads keep nothing but what they return,
+// so the game's memory stays flat however long a line the player types, and
+// wait for no byte they do not need; whatever a read does not take stays
+// unread for the next one. Every read first flushes what has been written, so
+// a prompt is out before its answer is awaited.
 
 // Standard input and output unless a test has attached buffers of its own.
 void console_attach(std::streambuf& in, std::streambuf& out);
@@ -16,8 +16,9 @@ void console_attach(std::streambuf& in, std::streambuf& out);
 void write_text(const char* text);
 void write_number(int n);
 
-// One raw byte, whitespace included; NUL once the input has ended.
-void read_char(char& c);
+// One raw byte, whitespace included; false, with c NUL, once the input has
+// ended.
+bool read_byte(char& c);
 
 enum class read_result { number, no_digits, end_of_input };
 

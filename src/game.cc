@@ -30,7 +30,7 @@ void play_game() {
   int guess_done = 0;
 
   write_text(text_first_question);
-  read_char(reply);
+  read_byte(reply);
   if (reply == 'y') {
     order = 1;
     write_order_line(order);

@@ -86,22 +86,24 @@ TEST(ReadToken, KeepsFirstAndThirdBytesAsSigned) {
   }
 }
 
-TEST(ReadChar, TakesOneRawByte) {
+TEST(ReadByte, TakesOneRawByte) {
   const struct {
     string typed;
+    bool got;
     char c;
     string unread;
   } cases[] = {
-      {"yes\n", 'y', "es\n"},
-      {"\n", '\n', ""},
-      {" y", ' ', "y"},
-      {"\xa4", '\xa4', ""},
-      {"", '\0', ""},
+      {"yes\n", true, 'y', "es\n"},
+      {"\n", true, '\n', ""},
+      {" y", true, ' ', "y"},
+      {"\xa4", true, '\xa4', ""},
+      {string(1, '\0'), true, '\0', ""},
+      {"", false, '\0', ""},
   };
   for (const auto& c : cases) {
     scripted_console console(c.typed);
     char reply = 'x';
-    read_char(reply);
+    EXPECT_EQ(read_byte(reply), c.got) << '"' << c.typed << '"';
     EXPECT_EQ(reply, c.c) << '"' << c.typed << '"';
     EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
   }
@@ -117,7 +119,7 @@ TEST(Read, ReadErrorIsTheEndOfInput) {
   std::stringbuf out;
   console_attach(in, out);
   char c = 'x';
-  read_char(c);
+  EXPECT_FALSE(read_byte(c));
   int n = -1;
   read_result result;
   read_integer(n, result);

@@ -51,8 +51,7 @@ struct scripted_console {
   // What the game has not read.
   std::string unread() {
     std::string rest;
-    for (int c = input.sbumpc(); c != EOF; c = input.sbumpc())
-      rest += static_cast<char>(c);
+    for (char c; read_byte(c);) rest += c;
     return rest;
   }
 };
