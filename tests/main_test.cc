@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,29 +22,37 @@ struct game_process {
   pid_t pid = -1;
   int to_game = -1;
   int from_game = -1;
+  int peak_report = -1;
   string shown;  // everything the game has written so far, in Big5
   long peak_kib = 0;  // the most memory the game held, once it has ended
 };
 
 game_process start_game(bool input_closed = false) {
   std::signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2];
+  int in[2], out[2], report[2];
   EXPECT_EQ(pipe(in), 0);
   EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(report), 0);
   game_process game;
   game.pid = fork();
   if (game.pid == 0) {
     dup2(in[0], 0);
     if (input_closed) close(0);
     dup2(out[1], 1);
-    close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-    execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
+    dup2(report[1], 3);
+    // 0, 1 and 2 are taken, so a pipe is 3 or above; 3 is now the report.
+    for (int fd : {in[0], in[1], out[0], out[1], report[0], report[1]})
+      if (fd > 3) close(fd);
+    execl(PEAK_MEMORY_PATH, PEAK_MEMORY_PATH, ABGAME_PATH,
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
+  close(report[1]);
   game.to_game = in[1];
   game.from_game = out[0];
+  game.peak_report = report[0];
   return game;
 }
 
@@ -78,10 +86,12 @@ int finish(game_process& game) {
   for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
     game.shown.append(buffer, got);
   close(game.from_game);
+  char peak[32] = {};
+  if (read(game.peak_report, peak, sizeof peak - 1) > 0)
+    game.peak_kib = std::atol(peak);
+  close(game.peak_report);
   int status = 0;
-  rusage usage{};
-  wait4(game.pid, &status, 0, &usage);
-  game.peak_kib = usage.ru_maxrss;
+  waitpid(game.pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -138,8 +148,6 @@ TEST(Executable, ClosedInputEndsTheGameNormally) {
 }
 
 // Part of what a game is given: text, count times over.
-// The peak the kernel reports for a child counts the test's own pages shared
-// at the fork, so every game here is started with the test at the same size.
 struct piece {
   string text;
   int count;

@@ -1,0 +1,27 @@
+// Runs a program and reports the most memory it held, in KiB, on file
+// descriptor 3. The kernel's figure for a child counts the pages it shares
+// with its parent at the fork, so the program is started from this small
+// process rather than from a test that has grown.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(3);
+    execv(argv[1], argv + 1);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return 2;
+  char peak[32];
+  int length = std::snprintf(peak, sizeof peak, "%ld\n", usage.ru_maxrss);
+  if (write(3, peak, length) != length) return 2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
