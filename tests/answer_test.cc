@@ -19,11 +19,11 @@ TEST(ScoreGuess, CountsEachGuessedDigitOnItsOwn) {
     int a;
     int b;
   } cases[] = {
-      {132, 123, 1, 2},  {132, 132, 3, 0},   {132, 321, 0, 3},
-      {123, 111, 1, 2},  {123, 333, 1, 2},   {123, 456, 0, 0},
-      {123, 102, 1, 1},  {123, 1023, 2, 0},  {132, 1123, 1, 2},
+      {132, 123, 1, 2},   {132, 132, 3, 0},  {132, 321, 0, 3},
+      {123, 111, 1, 2},   {123, 333, 1, 2},  {123, 456, 0, 0},
+      {123, 102, 1, 1},   {123, 1023, 2, 0}, {132, 1123, 1, 2},
       {123, 99123, 3, 0}, {123, -123, 0, 0}, {123, 1000, 0, 0},
-      {987, 7, 1, 0},    {987, 78, 0, 2},    {987, -1987, 0, 0},
+      {987, 7, 1, 0},     {987, 78, 0, 2},   {987, -1987, 0, 0},
   };
   for (const auto& c : cases) {
     int hundreds = c.number / 100;
@@ -55,23 +55,23 @@ TEST(NewAnswer, DrawsThreeDistinctDigits) {
   EXPECT_EQ(seen.size(), 9u * 8 * 7);
 }
 
-const string prompt = "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
+const string prompt =
+    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
 
 TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   int number = number_for_seed(11);
   string miss = guess_missing(number);
-  scripted_console console(miss + "\n" + miss + "\n" +
-                           std::to_string(number) + "\n" + "999\n");
+  scripted_console console(miss + "\n" + miss + "\n" + std::to_string(number) +
+                           "\n" + "999\n");
   EXPECT_EQ(answer_proc(1), 0);
   EXPECT_EQ(answer_proc(0), 0);
   EXPECT_EQ(answer_proc(0), 1);
   // Once found, a turn neither asks nor reads.
   EXPECT_EQ(answer_proc(0), 1);
-  EXPECT_EQ(console.written(),
-            prompt + "答案次數= 1，結果=0a0b\n" + prompt +
-                "答案次數= 2，結果=0a0b\n" + prompt +
-                "答案次數= 3，您猜對了，答案= " + std::to_string(number) +
-                "\n");
+  EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n" + prompt +
+                                   "答案次數= 2，結果=0a0b\n" + prompt +
+                                   "答案次數= 3，您猜對了，答案= " +
+                                   std::to_string(number) + "\n");
   EXPECT_EQ(console.unread(), "\n999\n");
 }
 

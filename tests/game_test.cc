@@ -12,7 +12,8 @@ using std::string;
 using std::to_string;
 
 const string question = "先答? (y (yes) or n (no)) ";
-const string prompt = "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
+const string prompt =
+    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
 
 string order(int n) { return "次序= " + to_string(n) + "\n"; }
 // # stands for a digit of a random guess.
@@ -24,8 +25,8 @@ string result(int count, int a, int b) {
          to_string(b) + "b\n";
 }
 string found(int count, int number) {
-  return "答案次數= " + to_string(count) + "，您猜對了，答案= " +
-         to_string(number) + "\n";
+  return "答案次數= " + to_string(count) +
+         "，您猜對了，答案= " + to_string(number) + "\n";
 }
 string gave_up(int number) { return "答案= " + to_string(number); }
 string reveal(int number) { return "答案= " + to_string(number) + "\n"; }
@@ -63,8 +64,8 @@ TEST(Game, ComputerFirstNobodyFindsIt) {
                     result(2, 0, 0) + order(5) + computer("613") + prompt +
                     result(3, 0, 0);
   for (int turn = 4; turn <= 10; ++turn)
-    expected += order(2 * turn - 1) + computer("###") + prompt +
-                result(turn, 0, 0);
+    expected +=
+        order(2 * turn - 1) + computer("###") + prompt + result(turn, 0, 0);
   expected += reveal(number);
   string shown = play(typed, 2);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
@@ -80,8 +81,7 @@ TEST(Game, PlayerFirstNobodyFindsIt) {
                     computer("361") + prompt + result(3, 0, 0) + order(6) +
                     computer("613");
   for (int turn = 4; turn <= 10; ++turn)
-    expected += prompt + result(turn, 0, 0) + order(2 * turn) +
-                computer("###");
+    expected += prompt + result(turn, 0, 0) + order(2 * turn) + computer("###");
   expected += reveal(number);
   string shown = play(typed, 3);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
@@ -111,23 +111,24 @@ TEST(Game, ThreeASilencesTheComputer) {
   string expected = question + order(1) + computer("136") + prompt +
                     result(1, 0, 0) + order(3) + computer("289") + prompt +
                     result(2, 0, 0);
-  for (int turn = 3; turn <= 10; ++turn) expected += prompt + result(turn, 0, 0);
+  for (int turn = 3; turn <= 10; ++turn)
+    expected += prompt + result(turn, 0, 0);
   expected += reveal(number);
   EXPECT_EQ(play(typed, 5), expected);
 }
 
 TEST(Game, OnlyLowerCaseYLetsTheComputerStart) {
   int number = number_for_seed(6);
-  const string player_first = question + prompt + gave_up(number) + order(2) +
-                              computer("136");
+  const string player_first =
+      question + prompt + gave_up(number) + order(2) + computer("136");
   EXPECT_EQ(play("Y0 3a0b", 6), player_first);
   EXPECT_EQ(play("\n0 3a0b", 6), player_first);
   EXPECT_EQ(play(" 0 3a0b", 6), player_first);
   // The es left on the line scores the first guess: no test of the first
   // row holds for A = 53 and B = -48.
   EXPECT_EQ(play("yes\n0\n3a0b", 6), question + order(1) + computer("136") +
-                                      prompt + gave_up(number) + order(3) +
-                                      computer("289"));
+                                         prompt + gave_up(number) + order(3) +
+                                         computer("289"));
 }
 
 TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {

@@ -200,9 +200,9 @@ TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
     int a;
     int b;
   } cases[] = {
-      {"1a2b", 1, 2}, {"1A2B", 1, 2}, {"1,2", 1, 2},     {"102", 1, 2},
-      {"2a", 2, -48}, {"2", 2, -48},  {"", -48, -48},   {"a", 49, -48},
-      {"\xa4\x40\xa4\x41", -140, -140},
+      {"1a2b", 1, 2}, {"1A2B", 1, 2}, {"1,2", 1, 2},
+      {"102", 1, 2},  {"2a", 2, -48}, {"2", 2, -48},
+      {"", -48, -48}, {"a", 49, -48}, {"\xa4\x40\xa4\x41", -140, -140},
   };
   for (const auto& c : cases) {
     scripted_console console(c.typed);

@@ -23,7 +23,7 @@ struct game_process {
   int to_game = -1;
   int from_game = -1;
   int peak_report = -1;
-  string shown;  // everything the game has written so far, in Big5
+  string shown;       // everything the game has written so far, in Big5
   long peak_kib = 0;  // the most memory the game held, once it has ended
 };
 
@@ -96,7 +96,8 @@ int finish(game_process& game) {
 }
 
 const string question = "先答? (y (yes) or n (no)) ";
-const string prompt = "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
+const string prompt =
+    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
 
 TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
   game_process game = start_game();
@@ -126,8 +127,9 @@ TEST(Executable, PlaysToTheEndPlayerFirst) {
     ASSERT_TRUE(wait_for(game, prompt)) << turn;
     type(game, "-1\n");
     ASSERT_TRUE(wait_for(game, "，請輸入此答案的結果：")) << turn;
-    EXPECT_NE(game.shown.rfind(big5("次序= " + std::to_string(2 * turn) + "\n")),
-              string::npos);
+    EXPECT_NE(
+        game.shown.rfind(big5("次序= " + std::to_string(2 * turn) + "\n")),
+        string::npos);
     type(game, "0a0b\n");
   }
   EXPECT_EQ(finish(game), 0);

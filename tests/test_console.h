@@ -24,7 +24,8 @@ inline std::string convert(const std::string& text, const char* from,
   std::size_t out_left = out.size();
   std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
   iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1)) return std::string("<not ") + from + ">";
+  if (done == static_cast<std::size_t>(-1))
+    return std::string("<not ") + from + ">";
   out.resize(out.size() - out_left);
   return out;
 }
