@@ -139,14 +139,16 @@ TEST(Executable, PlaysToTheEndPlayerFirst) {
   EXPECT_EQ(shown.back(), '\n');
 }
 
-TEST(Executable, ClosedInputEndsTheGameNormally) {
-  game_process game = start_game(true);
-  EXPECT_EQ(finish(game), 0);
-  string shown = utf8(game.shown);
-  // The player gives up at once; the computer makes all ten of its guesses.
-  EXPECT_EQ(shown.rfind(prompt), shown.find(prompt));
-  EXPECT_NE(shown.find("次序= 20\n"), string::npos);
-  EXPECT_LT(shown.size(), 2000u);
+TEST(Executable, ClosedOrEmptyInputEndsTheGameNormally) {
+  for (bool input_closed : {true, false}) {
+    game_process game = start_game(input_closed);
+    EXPECT_EQ(finish(game), 0) << input_closed;
+    string shown = utf8(game.shown);
+    // The player gives up at once; the computer makes all ten of its guesses.
+    EXPECT_EQ(shown.rfind(prompt), shown.find(prompt)) << input_closed;
+    EXPECT_NE(shown.find("次序= 20\n"), string::npos) << input_closed;
+    EXPECT_LT(shown.size(), 2000u) << input_closed;
+  }
 }
 
 // Part of what a game is given: text, count times over.
