@@ -236,7 +236,7 @@ int next_state(const table_row& row, int a, int b) {
 
 // Each digit gets a fixed number of redraws, so a repeated digit can slip
 // through now and then.
-int random_guess() {
+void random_guess(int& guess) {
   int h = random_digit();
   int t = random_digit();
   for (int check = 0; check < 10; ++check)
@@ -244,7 +244,7 @@ int random_guess() {
   int o = random_digit();
   for (int check = 0; check < 9; ++check)
     if (o == h || o == t) o = random_digit();
-  return 100 * h + 10 * t + o;
+  guess = 100 * h + 10 * t + o;
 }
 
 }  // namespace
@@ -270,9 +270,12 @@ int guess_proc(int restart) {
   }
   int a;
   int b;
+  // A state the table has no row for guesses at random, as 999 does.
   const table_row* row = find_row(state);
   if (row == nullptr) {
-    give_guess(random_guess(), a, b);
+    int guess;
+    random_guess(guess);
+    give_guess(guess, a, b);
     state = random_state;
   } else {
     give_guess(row->guess, a, b);
