@@ -55,9 +55,6 @@ TEST(NewAnswer, DrawsThreeDistinctDigits) {
   EXPECT_EQ(seen.size(), 9u * 8 * 7);
 }
 
-const string prompt =
-    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
-
 TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   int number = number_for_seed(11);
   string miss = guess_missing(number);

@@ -34,13 +34,8 @@ TEST(ReadInteger, TakesSignAndDigitsAndLeavesTheRest) {
       {"12\xa4\x40", 12, read_result::number, "\xa4\x40"},
       {"abc", 0, read_result::no_digits, "abc"},
       {"\xa4\x40", 0, read_result::no_digits, "\xa4\x40"},
-      {string("\0"
-              "12",
-              3),
-       0, read_result::no_digits,
-       string("\0"
-              "12",
-              3)},
+      {string(1, '\0') + "12", 0, read_result::no_digits,
+       string(1, '\0') + "12"},
       // A lone sign stays consumed.
       {"-\n5", 0, read_result::no_digits, "\n5"},
       {"+-5", 0, read_result::no_digits, "-5"},

@@ -11,10 +11,6 @@ namespace {
 using std::string;
 using std::to_string;
 
-const string question = "先答? (y (yes) or n (no)) ";
-const string prompt =
-    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
-
 string order(int n) { return "次序= " + to_string(n) + "\n"; }
 // # stands for a digit of a random guess.
 string computer(const string& guess) {

@@ -95,10 +95,6 @@ int finish(game_process& game) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-const string question = "先答? (y (yes) or n (no)) ";
-const string prompt =
-    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
-
 TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
   game_process game = start_game();
   ASSERT_TRUE(wait_for(game, question));
@@ -175,11 +171,9 @@ int run_with_input(game_process& game, const std::vector<piece>& input) {
     }
     close(to_game);
   });
-  char buffer[4096];
-  for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
-    game.shown.append(buffer, got);
+  int status = finish(game);
   feeder.join();
-  return finish(game);
+  return status;
 }
 
 TEST(Executable, MemoryStaysFlatWhateverTheLengthOfAnEntry) {
