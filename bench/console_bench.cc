@@ -1,7 +1,10 @@
-// The console's reads against the C library's reading of the same long
-// inputs, from the same files, in bytes per second.
+// The console's reads, through the game's own file descriptor buffer, against
+// the C library's reading of the same long inputs, from the same files, in
+// bytes per second.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "console.h"
+#include "fd_streambuf.h"
 
 namespace {
 
@@ -35,12 +39,17 @@ void count_bytes(benchmark::State& state) {
 void game_token(benchmark::State& state, const std::string& path) {
   std::stringbuf out;
   for (auto _ : state) {
-    std::filebuf in;
-    in.open(path, std::ios::in | std::ios::binary);
+    int fd = open(path.c_str(), O_RDONLY);
+    fd_streambuf in(fd);
     console_attach(in, out);
     int first, third;
     read_token(first, third);
-    benchmark::DoNotOptimize(first + third);
+    // The token runs on to the end of the file; the next read skips it.
+    char reply;
+    read_byte(reply);
+    benchmark::DoNotOptimize(first + third + reply);
+    console_detach();
+    close(fd);
   }
   count_bytes(state);
 }
@@ -48,13 +57,15 @@ void game_token(benchmark::State& state, const std::string& path) {
 void game_number(benchmark::State& state) {
   std::stringbuf out;
   for (auto _ : state) {
-    std::filebuf in;
-    in.open(number_file, std::ios::in | std::ios::binary);
+    int fd = open(number_file.c_str(), O_RDONLY);
+    fd_streambuf in(fd);
     console_attach(in, out);
     int n;
     read_result result;
     read_integer(n, result);
     benchmark::DoNotOptimize(n);
+    console_detach();
+    close(fd);
   }
   count_bytes(state);
 }

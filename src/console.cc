@@ -2,20 +2,26 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 
 namespace {
 
 using traits = std::streambuf::traits_type;
 constexpr int end_of_input = traits::eof();
 
+// Reads as an ended input and takes every write without keeping it.
+std::streambuf& nowhere() {
+  static struct : std::streambuf {
+  } buffer;
+  return buffer;
+}
+
 std::streambuf*& console_in() {
-  static std::streambuf* in = std::cin.rdbuf();
+  static std::streambuf* in = &nowhere();
   return in;
 }
 
 std::streambuf*& console_out() {
-  static std::streambuf* out = std::cout.rdbuf();
+  static std::streambuf* out = &nowhere();
   return out;
 }
 
@@ -25,7 +31,9 @@ struct pending_input {
   char bytes[1 << 16];
   std::size_t next = 0;
   std::size_t end = 0;
-  bool failed = false;
+  bool ended = false;
+  // A score token was left before its end.
+  bool in_token = false;
 };
 
 pending_input& pending() {
@@ -33,24 +41,21 @@ pending_input& pending() {
   return input;
 }
 
-// Takes what the input has ready, waiting only when it has nothing. A stream
-// buffer may throw on a read error, as a closed standard input gives; the
-// game takes that, and every read after it, as the end of input.
+// Takes what the input has ready, waiting only when it has nothing. The end,
+// once found, stays: a terminal gives it once for each Ctrl-D.
 bool fill() {
   pending_input& p = pending();
-  if (p.failed) return false;
-  try {
-    std::streambuf& in = *console_in();
-    if (in.sgetc() == end_of_input) return false;
-    std::streamsize ready = std::min<std::streamsize>(
-        in.in_avail(), static_cast<std::streamsize>(sizeof p.bytes));
-    p.next = 0;
-    p.end = static_cast<std::size_t>(in.sgetn(p.bytes, ready));
-    return p.end > 0;
-  } catch (...) {
-    p.failed = true;
+  if (p.ended) return false;
+  std::streambuf& in = *console_in();
+  if (in.sgetc() == end_of_input) {
+    p.ended = true;
     return false;
   }
+  std::streamsize ready = std::min<std::streamsize>(
+      in.in_avail(), static_cast<std::streamsize>(sizeof p.bytes));
+  p.next = 0;
+  p.end = static_cast<std::size_t>(in.sgetn(p.bytes, ready));
+  return p.end > 0;
 }
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -82,9 +87,22 @@ void skip_byte() { ++pending().next; }
 // The same on every platform, whether char is signed or not.
 int signed_byte(int c) { return c < 128 ? c : c - 256; }
 
-// Flushes, then skips whitespace and returns the first other byte, unread.
-int start_read() {
+void skip_rest_of_token() {
+  take_while([](int c) { return !is_space(c); });
+  pending().in_token = false;
+}
+
+// Flushes, so that the prompt is out before its answer is awaited, then
+// finishes what the last score token left.
+void begin_read() {
   console_out()->pubsync();
+  if (pending().in_token) skip_rest_of_token();
+}
+
+// Begins a read, then skips whitespace and returns the first other byte,
+// unread.
+int start_read() {
+  begin_read();
   return take_while(is_space);
 }
 
@@ -93,7 +111,25 @@ int start_read() {
 void console_attach(std::streambuf& in, std::streambuf& out) {
   console_in() = &in;
   console_out() = &out;
-  pending() = pending_input();
+  pending_input& p = pending();
+  p.next = 0;
+  p.end = 0;
+  p.ended = false;
+  p.in_token = false;
+}
+
+void console_detach() {
+  const std::streambuf::pos_type cannot_seek(std::streambuf::off_type(-1));
+  std::streambuf& in = *console_in();
+  pending_input& p = pending();
+  // Finishing a token cannot wait on an input that seeks: it is a file.
+  if (in.pubseekoff(0, std::ios_base::cur, std::ios_base::in) != cannot_seek) {
+    if (p.in_token) skip_rest_of_token();
+    in.pubseekoff(-static_cast<std::streambuf::off_type>(p.end - p.next),
+                  std::ios_base::cur, std::ios_base::in);
+  }
+  console_out()->pubsync();
+  console_attach(nowhere(), nowhere());
 }
 
 void write_text(const char* text) {
@@ -107,7 +143,7 @@ void write_number(int n) {
 }
 
 bool read_byte(char& c) {
-  console_out()->pubsync();
+  begin_read();
   int byte = peek_byte();
   if (byte == end_of_input) {
     c = '\0';
@@ -155,13 +191,13 @@ void read_integer(int& n, read_result& result) {
 void read_token(int& first, int& third) {
   first = 0;
   third = 0;
-  int place = 0;
   start_read();
-  take_while([&](int c) {
-    if (is_space(c) || ++place > 3) return false;
+  for (int place = 1; place <= 3; ++place) {
+    int c = peek_byte();
+    if (c == end_of_input || is_space(c)) return;
+    skip_byte();
     if (place == 1) first = signed_byte(c);
     if (place == 3) third = signed_byte(c);
-    return true;
-  });
-  take_while([](int c) { return !is_space(c); });
+  }
+  pending().in_token = true;
 }

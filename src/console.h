@@ -7,10 +7,16 @@
 // so the game's memory stays flat however long a line the player types, and
 // wait for no byte they do not need; whatever a read does not take stays
 // unread for the next one. Every read first flushes what has been written, so
-// a prompt is out before its answer is awaited.
+// a prompt is out before its answer is awaited. Once a read has found the end
+// of input, every later read finds it at once, without asking the input again.
 
-// Standard input and output unless a test has attached buffers of its own.
+// Until something is attached, the input has ended and output goes nowhere.
 void console_attach(std::streambuf& in, std::streambuf& out);
+
+// Flushes the output and lets go of both buffers. An input that can seek
+// back, such as a file, is left just after the last byte the game used, for
+// whoever reads it next; the rest of a score token counts as used.
+void console_detach();
 
 // Writes the bytes of text up to its terminating NUL.
 void write_text(const char* text);
@@ -30,6 +36,9 @@ void read_integer(int& n, read_result& result);
 
 // A whitespace-delimited token after whitespace, of which only the first and
 // third bytes are kept, as signed 8-bit values; a byte the token lacks is 0.
+// It returns as soon as it has the third byte, so a score is acted on without
+// waiting for what follows; the rest of the token is skipped by the next read,
+// before anything else.
 void read_token(int& first, int& third);
 
 #endif

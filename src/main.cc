@@ -1,14 +1,17 @@
+#include <cstdint>
 #include <ctime>
-#include <iostream>
 
+#include "console.h"
+#include "fd_streambuf.h"
 #include "game.h"
 #include "random.h"
 
 int main() {
-  // Unsynchronised streams read from their own buffers, a byte at a time
-  // without a lock, and still pass a pipe's bytes on as soon as they come.
-  std::ios::sync_with_stdio(false);
+  fd_streambuf input(0);
+  fd_streambuf output(1);
+  console_attach(input, output);
   seed_random(static_cast<std::uint32_t>(std::time(nullptr)));
   play_game();
+  console_detach();
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "test_console.h"
 
@@ -110,27 +112,124 @@ TEST(ReadByte, TakesOneRawByte) {
   }
 }
 
-// Fails as a closed standard input does.
-struct failing_input : std::streambuf {
-  int_type underflow() override { throw std::ios_base::failure("read"); }
+// Hands over one chunk at each request, as a terminal gives a line or a pipe
+// what has been written so far, then ends; counts the requests.
+struct chunked_input : std::streambuf {
+  explicit chunked_input(std::vector<string> given)
+      : chunks(std::move(given)) {}
+  std::vector<string> chunks;
+  std::size_t served = 0;
+  int requests = 0;
+
+  int_type underflow() override {
+    if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+    ++requests;
+    if (served == chunks.size()) return traits_type::eof();
+    string& chunk = chunks[served++];
+    setg(&chunk[0], &chunk[0], &chunk[0] + chunk.size());
+    return traits_type::to_int_type(chunk[0]);
+  }
 };
 
-TEST(Read, ReadErrorIsTheEndOfInput) {
-  failing_input in;
+// What the next read sees, byte by byte, up to the end of input.
+string rest_of_input() {
+  string rest;
+  for (char c; read_byte(c);) rest += c;
+  return rest;
+}
+
+TEST(ReadToken, ReturnsOnceItHasTheThirdByte) {
+  const struct {
+    std::vector<string> chunks;
+    int requests;  // how many chunks the score read asked for
+    int first;
+    int third;
+    string unread;  // what the next read finds, the rest of the token skipped
+  } cases[] = {
+      {{"1a2"}, 1, '1', '2', ""},
+      {{"1a2", "b\n5"}, 1, '1', '2', "\n5"},
+      {{"1a", "2b", "cd 5"}, 2, '1', '2', " 5"},
+      {{"\n", " 3a0b\n"}, 2, '3', '0', "\n"},
+      // Two bytes cannot tell a short token from a longer one still coming.
+      {{"2a", "\n"}, 2, '2', 0, "\n"},
+      {{"2a"}, 2, '2', 0, ""},
+      {{"2a", "bc"}, 2, '2', 'b', ""},
+  };
+  for (const auto& c : cases) {
+    chunked_input in(c.chunks);
+    std::stringbuf out;
+    console_attach(in, out);
+    int first = -99;
+    int third = -99;
+    read_token(first, third);
+    EXPECT_EQ(in.requests, c.requests) << c.chunks[0];
+    EXPECT_EQ(first, c.first) << c.chunks[0];
+    EXPECT_EQ(third, c.third) << c.chunks[0];
+    EXPECT_EQ(rest_of_input(), c.unread) << c.chunks[0];
+    console_detach();
+  }
+}
+
+TEST(Read, TheEndOfInputIsFinal) {
+  // A terminal after Ctrl-D at the start of a line: the end, then more lines.
+  chunked_input in({});
   std::stringbuf out;
   console_attach(in, out);
   char c = 'x';
   EXPECT_FALSE(read_byte(c));
+  in.chunks = {"5\n", "1a2b\n"};
   int n = -1;
   read_result result;
   read_integer(n, result);
   int first = -1, third = -1;
   read_token(first, third);
-  console_attach(*std::cin.rdbuf(), *std::cout.rdbuf());
+  EXPECT_EQ(in.requests, 1);
   EXPECT_EQ(c, '\0');
   EXPECT_EQ(result, read_result::end_of_input);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(third, 0);
+  console_detach();
+}
+
+TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
+  const struct {
+    string typed;
+    string left;
+  } cases[] = {
+      {"n 42 1a2b\nnext\n", "\nnext\n"},
+      {"n 42 1a2bxyz", ""},
+      {"n 42 1a2bxyz next", " next"},
+      {"n 42 1a", ""},
+      {"n 42", ""},
+  };
+  for (const auto& c : cases) {
+    std::stringbuf in(c.typed);
+    std::stringbuf out;
+    console_attach(in, out);
+    char reply;
+    read_byte(reply);
+    int n;
+    read_result result;
+    read_integer(n, result);
+    int first, third;
+    read_token(first, third);
+    console_detach();
+    std::string left;
+    for (int b; (b = in.sbumpc()) != EOF;) left += static_cast<char>(b);
+    EXPECT_EQ(left, c.left) << c.typed;
+  }
+}
+
+TEST(ConsoleDetach, WaitsForNothingOnAnInputThatCannotSeek) {
+  chunked_input in({"1a2", "bcd\n"});
+  std::stringbuf out;
+  console_attach(in, out);
+  int first, third;
+  read_token(first, third);
+  write_text("done");
+  console_detach();
+  EXPECT_EQ(in.requests, 1);
+  EXPECT_EQ(out.str(), "done");
 }
 
 TEST(Write, NumbersAndTextsGoOutAsTheyAre) {

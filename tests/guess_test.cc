@@ -102,7 +102,7 @@ vector<int> guesses_against(int number, int turns) {
   console_attach(player, shown);
   int found = guess_proc(1);
   for (int turn = 1; turn < turns && found == 0; ++turn) found = guess_proc(0);
-  console_attach(*std::cin.rdbuf(), *std::cout.rdbuf());
+  console_detach();
   return player.guesses;
 }
 

@@ -1,11 +1,14 @@
 // Runs the built game as its own process, through pipes, as a script would.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -206,6 +209,172 @@ TEST(Executable, MemoryStaysFlatWhateverTheLengthOfAnEntry) {
     EXPECT_NE(shown.find(c.ending, shown.size() - c.ending.size() - 12),
               string::npos)
         << c.what << ": " << shown;
+  }
+}
+
+// Reads what fd gives until it ends; false if it gives nothing for seconds.
+bool read_to_end(int fd, string& shown, int seconds) {
+  for (;;) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (poll(&ready, 1, seconds * 1000) != 1) return false;
+    char buffer[4096];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    // A terminal's master side reports the end as an error.
+    if (got <= 0) return true;
+    shown.append(buffer, got);
+  }
+}
+
+int exit_status(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts a program with standard input and output on the given descriptors.
+pid_t spawn(const char* path, const char* arg, int in, int out) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in, 0);
+    dup2(out, 1);
+    for (int fd = 3; fd < 256; ++fd) close(fd);
+    execl(path, path, arg, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(Executable, OneCtrlDAtATerminalEndsTheGame) {
+  const struct {
+    const char* where;
+    string typed;      // a line typed first, if any
+    string then_wait;  // the prompt at which Ctrl-D is pressed
+    string last_order;
+  } cases[] = {
+      {"the opening question", "", "", "次序= 20"},
+      {"a guess prompt", "n\n", prompt, "次序= 20"},
+      {"a score prompt", "y\n", "，請輸入此答案的結果：", "次序= 19"},
+  };
+  for (const auto& c : cases) {
+    int terminal;
+    pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    game_process game;
+    game.from_game = terminal;
+    ASSERT_TRUE(wait_for(game, question)) << c.where;
+    if (!c.typed.empty()) {
+      ASSERT_EQ(write(terminal, c.typed.data(), c.typed.size()),
+                static_cast<ssize_t>(c.typed.size()));
+      ASSERT_TRUE(wait_for(game, c.then_wait)) << c.where;
+    }
+    ASSERT_EQ(write(terminal, "\x04", 1), 1);
+    bool ended = read_to_end(terminal, game.shown, 5);
+    if (!ended) kill(pid, SIGKILL);
+    close(terminal);
+    EXPECT_TRUE(ended) << c.where << ": still waiting\n" << utf8(game.shown);
+    EXPECT_EQ(exit_status(pid), ended ? 0 : -1) << c.where;
+    EXPECT_NE(game.shown.find(big5(c.last_order)), string::npos) << c.where;
+  }
+}
+
+// A seeded game of each order, in one piece.
+const string seeded_games[] = {
+    "n\n123\n0a0b\n456\n1a1b\n0\n0a2b\n1a0b\n3a0b\n",
+    "y\n0a0b\n147\n0a1b\n258\n2a0b\n369\n0a0b\n0\n1a1b\n0a0b\n",
+};
+
+string play_seeded(const string& typed, bool non_blocking) {
+  // The game ends at its last score, which may leave a line break unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2];
+  EXPECT_EQ(pipe(in), 0);
+  EXPECT_EQ(pipe(out), 0);
+  if (non_blocking) fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  pid_t pid = spawn(SEEDED_GAME_PATH, "5", in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  // A non-blocking input gets its bytes a few at a time, with pauses between,
+  // so that the game finds it empty again and again.
+  std::size_t step = non_blocking ? 3 : typed.size();
+  for (std::size_t at = 0; at < typed.size(); at += step) {
+    if (non_blocking) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::size_t size = std::min(step, typed.size() - at);
+    if (write(in[1], typed.data() + at, size) < 0) break;
+  }
+  close(in[1]);
+  string shown;
+  EXPECT_TRUE(read_to_end(out[0], shown, 5));
+  close(out[0]);
+  EXPECT_EQ(exit_status(pid), 0);
+  return shown;
+}
+
+TEST(Executable, NonBlockingInputPlaysAsABlockingOne) {
+  for (const string& typed : seeded_games) {
+    string blocking = play_seeded(typed, false);
+    // Both games run as far as giving up.
+    EXPECT_NE(utf8(blocking).find("答案= "), string::npos) << typed;
+    EXPECT_EQ(play_seeded(typed, true), blocking) << typed;
+  }
+}
+
+TEST(Executable, EndsAtItsLastScoreThoughThePipeStaysOpen) {
+  game_process game = start_game();
+  string typed = "n\n0\n";
+  for (int turn = 1; turn < 10; ++turn) typed += "0a0b\n";
+  type(game, typed + "0a0b");
+  string shown;
+  EXPECT_TRUE(read_to_end(game.from_game, shown, 2)) << utf8(shown);
+  EXPECT_EQ(finish(game), 0);
+}
+
+TEST(Executable, LeavesTheRestOfAFileForTheNextReader) {
+  char path[] = "/tmp/abgame_input_XXXXXX";
+  int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  unlink(path);
+  string typed = "n 0";
+  for (int turn = 1; turn < 10; ++turn) typed += " 0a0b";
+  // The last score runs on into EXTRA, which is part of it.
+  typed += " 0a0bEXTRA\nfor the next reader\n";
+  ASSERT_EQ(write(file, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  lseek(file, 0, SEEK_SET);
+  int out = open("/dev/null", O_WRONLY);
+  EXPECT_EQ(exit_status(spawn(ABGAME_PATH, nullptr, file, out)), 0);
+  close(out);
+  string rest(64, '\0');
+  rest.resize(std::max<ssize_t>(0, read(file, &rest[0], rest.size())));
+  close(file);
+  EXPECT_EQ(rest, "\nfor the next reader\n");
+}
+
+TEST(Executable, OutputThatCannotBeWrittenIsDropped) {
+  for (const char* output : {"/dev/full", "closed"}) {
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    const string typed = "n 123 0a0b 0 3a0b";
+    ASSERT_EQ(write(in[1], typed.data(), typed.size()),
+              static_cast<ssize_t>(typed.size()));
+    close(in[1]);
+    int out = string(output) == "closed" ? -1 : open(output, O_WRONLY);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(in[0], 0);
+      if (out < 0)
+        close(1);
+      else
+        dup2(out, 1);
+      execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    if (out >= 0) close(out);
+    EXPECT_EQ(exit_status(pid), 0) << output;
   }
 }
 

@@ -4,15 +4,19 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 
+#include "console.h"
+#include "fd_streambuf.h"
 #include "game.h"
 #include "random.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  std::ios::sync_with_stdio(false);
+  fd_streambuf input(0);
+  fd_streambuf output(1);
+  console_attach(input, output);
   seed_random(static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
   play_game();
+  console_detach();
   return 0;
 }

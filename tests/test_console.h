@@ -51,7 +51,7 @@ struct scripted_console {
   explicit scripted_console(const std::string& typed) : input(typed) {
     console_attach(input, output);
   }
-  ~scripted_console() { console_attach(*std::cin.rdbuf(), *std::cout.rdbuf()); }
+  ~scripted_console() { console_detach(); }
 
   std::string written() const { return utf8(output.str()); }
   // What the game has not read.
