@@ -34,6 +34,11 @@ TEST(ReadInteger, TakesSignAndDigitsAndLeavesTheRest) {
       {"-98765432109876543210", -1210, read_result::number, ""},
       {"0000000000000000000007", 7, read_result::number, ""},
       {"12\xa4\x40", 12, read_result::number, "\xa4\x40"},
+      {"34:", 34, read_result::number, ":"},
+      {"/5", 0, read_result::no_digits, "/5"},
+      {"\b0", 0, read_result::no_digits, "\b0"},
+      {string(1, '\x0e') + "0", 0, read_result::no_digits,
+       string(1, '\x0e') + "0"},
       {"abc", 0, read_result::no_digits, "abc"},
       {"\xa4\x40", 0, read_result::no_digits, "\xa4\x40"},
       {string(1, '\0') + "12", 0, read_result::no_digits,
@@ -76,6 +81,7 @@ TEST(ReadToken, KeepsFirstAndThirdBytesAsSigned) {
       {" \t\n", 0, 0, ""},
       {"\xa4\x40\xa4\x41 x", -92, -92, " x"},
       {"\xff?\x80", -1, -128, ""},
+      {"\x7f?\x80", 127, -128, ""},
       {string("a\0c", 3), 'a', 'c', ""},
   };
   for (const token_case& c : cases) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "random.h"
@@ -131,6 +133,56 @@ TEST(GuessProc, FallsBackToRandomWhereTheTableEnds) {
   EXPECT_EQ(vector<int>(guesses.begin(), guesses.begin() + 6),
             (vector<int>{136, 289, 457, 549, 275, 784}));
   EXPECT_TRUE(is_three_distinct_digits(guesses[6])) << guesses[6];
+}
+
+// The state after row when its guess scores a and b: the first test that
+// holds picks it, as the game plays the table.
+int state_after(const table_row& row, int a, int b) {
+  for (const table_test& test : row.tests) {
+    if (test.next == 0) break;
+    int got = test.what == A ? a : test.what == B ? b : a + b;
+    if (got == test.value) return test.next;
+  }
+  return row.otherwise;
+}
+
+// How the fixed strategy fares against each number a player can hold: at
+// which guess it finds the number, or after how many guesses it is left to
+// guess at random.
+TEST(GuessProc, FindsEachNumberOrLeavesItToChance) {
+  std::map<std::pair<string, int>, int> profile;
+  for (int number = 123; number <= 987; ++number) {
+    if (!is_three_distinct_digits(number)) continue;
+    int state = 1;
+    int table_guesses = 0;
+    std::pair<string, int> outcome{"still in the table after", 10};
+    for (int guess : guesses_against(number, 10)) {
+      const table_row* row = find_row(state);
+      if (row == nullptr) {
+        outcome = {"random after", table_guesses};
+        break;
+      }
+      ++table_guesses;
+      ASSERT_EQ(guess, row->guess) << number << " guess " << table_guesses;
+      string score = true_score(number, guess);
+      if (score == "3a0b") {
+        outcome = {"found at", table_guesses};
+        break;
+      }
+      state = state_after(*row, score[0] - '0', score[2] - '0');
+    }
+    ++profile[outcome];
+  }
+  const std::map<std::pair<string, int>, int> expected = {
+      {{"found at", 1}, 1},      {{"found at", 2}, 4},
+      {{"found at", 3}, 9},      {{"found at", 4}, 24},
+      {{"found at", 5}, 42},     {{"found at", 6}, 32},
+      {{"found at", 7}, 6},      {{"random after", 2}, 179},
+      {{"random after", 3}, 71}, {{"random after", 4}, 10},
+      {{"random after", 5}, 17}, {{"random after", 6}, 68},
+      {{"random after", 7}, 41},
+  };
+  EXPECT_EQ(profile, expected);
 }
 
 // The guesses made when the computer's guesses get these scores in turn.
