@@ -16,6 +16,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_play(std::uint32_t seed) {
   console_attach(input, output);
   seed_random(seed);
   play_game();
-  // The last texts come after the last read, which flushed the rest.
-  output.pubsync();
+  console_detach();
 }

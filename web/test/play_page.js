@@ -166,7 +166,7 @@ function checkStructure(screen, sent, label) {
 }
 
 // Types each scripted line once its prompt shows; the game must end by the
-// last one. A screenshot, if asked for, shows the game half way.
+// last one. A screenshot, if asked for, shows the whole page a few turns in.
 async function playScripted(page, game, screenshotFile) {
   const sent = [];
   let screen = await readScreen(page);
@@ -177,8 +177,8 @@ async function playScripted(page, game, screenshotFile) {
     await typeLine(page, line);
     sent.push(line);
     screen = await awaitPromptOrEnd(page, shown);
-    if (screenshotFile && sent.length === Math.floor(game.lines.length / 2)) {
-      await page.screenshot({ path: screenshotFile });
+    if (screenshotFile && sent.length === 5) {
+      await page.screenshot({ path: screenshotFile, fullPage: true });
       console.log(`screenshot: ${screenshotFile}`);
     }
   }
