@@ -51,8 +51,9 @@ bool fill() {
     p.ended = true;
     return false;
   }
-  std::streamsize ready = std::min<std::streamsize>(
-      in.in_avail(), static_cast<std::streamsize>(sizeof p.bytes));
+  // A stream buffer without a buffer of its own has one byte ready at least.
+  std::streamsize ready = std::clamp<std::streamsize>(
+      in.in_avail(), 1, static_cast<std::streamsize>(sizeof p.bytes));
   p.next = 0;
   p.end = static_cast<std::size_t>(in.sgetn(p.bytes, ready));
   return p.end > 0;

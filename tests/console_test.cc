@@ -197,6 +197,43 @@ TEST(Read, TheEndOfInputIsFinal) {
   console_detach();
 }
 
+// Holds no buffer: each byte is handed over on its own, as by an
+// unbuffered standard input.
+struct unbuffered_input : std::streambuf {
+  explicit unbuffered_input(string given) : bytes(std::move(given)) {}
+  string bytes;
+  std::size_t next = 0;
+
+  int_type underflow() override {
+    if (next == bytes.size()) return traits_type::eof();
+    return traits_type::to_int_type(bytes[next]);
+  }
+  int_type uflow() override {
+    int_type c = underflow();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++next;
+    return c;
+  }
+};
+
+TEST(Read, TakesAnUnbufferedInputByteByByte) {
+  unbuffered_input in("y 42 1a2b\n");
+  std::stringbuf out;
+  console_attach(in, out);
+  char reply;
+  EXPECT_TRUE(read_byte(reply));
+  int n;
+  read_result result;
+  read_integer(n, result);
+  int first, third;
+  read_token(first, third);
+  EXPECT_EQ(reply, 'y');
+  EXPECT_EQ(n, 42);
+  EXPECT_EQ(first, '1');
+  EXPECT_EQ(third, '2');
+  EXPECT_EQ(rest_of_input(), "\n");
+  console_detach();
+}
+
 TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
   const struct {
     string typed;
