@@ -4,7 +4,6 @@
 #include <iconv.h>
 
 #include <cstddef>
-#include <iostream>
 #include <sstream>
 #include <string>
 
