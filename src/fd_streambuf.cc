@@ -59,7 +59,9 @@ long long seek_from_here(int fd, long long off) {
 
 }  // namespace
 
-fd_streambuf::fd_streambuf(int fd) : fd_(fd) {}
+fd_streambuf::fd_streambuf(int fd) : fd_(fd) {
+  setp(buffer_, buffer_ + sizeof buffer_);
+}
 
 fd_streambuf::~fd_streambuf() { sync(); }
 
@@ -96,7 +98,6 @@ int fd_streambuf::sync() {
 }
 
 std::streamsize fd_streambuf::xsputn(const char* s, std::streamsize n) {
-  if (pbase() == nullptr) setp(buffer_, buffer_ + sizeof buffer_);
   if (n > epptr() - pptr()) {
     sync();
     if (n > epptr() - pptr()) {

@@ -137,13 +137,6 @@ struct chunked_input : std::streambuf {
   }
 };
 
-// What the next read sees, byte by byte, up to the end of input.
-string rest_of_input() {
-  string rest;
-  for (char c; read_byte(c);) rest += c;
-  return rest;
-}
-
 TEST(ReadToken, ReturnsOnceItHasTheThirdByte) {
   const struct {
     std::vector<string> chunks;

@@ -231,12 +231,16 @@ int exit_status(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Starts a program with standard input and output on the given descriptors.
+// Starts a program with standard input and output on the given descriptors;
+// an output of -1 starts it with standard output closed.
 pid_t spawn(const char* path, const char* arg, int in, int out) {
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in, 0);
-    dup2(out, 1);
+    if (out < 0)
+      close(1);
+    else
+      dup2(out, 1);
     for (int fd = 3; fd < 256; ++fd) close(fd);
     execl(path, path, arg, static_cast<char*>(nullptr));
     _exit(127);
@@ -362,16 +366,7 @@ TEST(Executable, OutputThatCannotBeWrittenIsDropped) {
               static_cast<ssize_t>(typed.size()));
     close(in[1]);
     int out = string(output) == "closed" ? -1 : open(output, O_WRONLY);
-    pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      if (out < 0)
-        close(1);
-      else
-        dup2(out, 1);
-      execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    pid_t pid = spawn(ABGAME_PATH, nullptr, in[0], out);
     close(in[0]);
     if (out >= 0) close(out);
     EXPECT_EQ(exit_status(pid), 0) << output;

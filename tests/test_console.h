@@ -42,6 +42,13 @@ inline std::string utf8(const std::string& big5_text) {
   return convert(big5_text, "BIG5", "UTF-8");
 }
 
+// What the console's next reads see, byte by byte, up to the end of input.
+inline std::string rest_of_input() {
+  std::string rest;
+  for (char c; read_byte(c);) rest += c;
+  return rest;
+}
+
 // The console reads input and writes into output for the life of the object.
 struct scripted_console {
   std::stringbuf input;
@@ -53,12 +60,7 @@ struct scripted_console {
   ~scripted_console() { console_detach(); }
 
   std::string written() const { return utf8(output.str()); }
-  // What the game has not read.
-  std::string unread() {
-    std::string rest;
-    for (char c; read_byte(c);) rest += c;
-    return rest;
-  }
+  std::string unread() { return rest_of_input(); }
 };
 
 // Seeds the generator and returns the number the computer will draw first.
