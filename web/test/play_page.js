@@ -1,302 +1,450 @@
-// Plays the page's game in headless Chromium as a player would: scripted
-// games from tests/games, each on the page with its seed, a line typed only
-// once the prompt it answers shows. The screen must show what the native
-// seeded_game writes for the same input, with each typed line right after its
-// prompt. Then #new-game starts a second game in the same visit, with a seed
-// of the page's own. Prints the page's weight and the time to its first
-// prompt, and fails if either is over its budget, or if the page asks for
-// anything from elsewhere.
+// Plays build-web/abgame.html as visitors would, in headless Chromium and in
+// Firefox ESR: scripted games from tests/games, each line typed once the
+// prompt it answers shows, must show what the native seeded_game writes for
+// the same input and seed. Around them: keys held on the last answer, lines
+// typed before the game is ready, the file opened from the file system, a
+// game given up through New game, a phone's first view, a browser without
+// JavaScript or WebAssembly, axe-core, what a seed is, and 200 games in one
+// visit. Prints the page's weight and the time to its first prompt, and
+// fails if either is over its budget, or if the page asks for anything but
+// itself.
 //
-//   node play_page.js   (PAGE_DIR, SEEDED_GAME, CHROMIUM, SCREENSHOT override)
+//   node --test play_page.js   (PAGE, SEEDED_GAME, CHROMIUM, FIREFOX, SCREENSHOT override)
 
 'use strict';
 
-const { execFileSync } = require('child_process');
+const assert = require('assert/strict');
+const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
+const { pathToFileURL } = require('url');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
+const { after, before, describe, test } = require('node:test');
+const axe = require('axe-core');
+const {
+  firstQuestion,
+  promptEnds,
+  serve,
+  launchChromium,
+  launchFirefox,
+  openTab,
+  readScreen,
+  gameText,
+  endsInPrompt,
+  awaitPromptOrEnd,
+  typeLine,
+} = require('./browser');
 
 const root = path.resolve(__dirname, '../..');
-const pageDir = path.resolve(process.env.PAGE_DIR || path.join(root, 'build-web'));
+const pageFile = path.resolve(process.env.PAGE || path.join(root, 'build-web/abgame.html'));
 const seededGame = process.env.SEEDED_GAME || path.join(root, 'build/seeded_game');
-const screenshot = process.env.SCREENSHOT || path.join(pageDir, 'screenshot.png');
+const screenshot = process.env.SCREENSHOT || path.join(path.dirname(pageFile), 'screenshot.png');
 const gamesDir = path.join(root, 'tests/games');
 
-const weightBudget = 128 * 1024;
+const weightBudget = 24 * 1024;
 const firstPromptBudgetMs = 1000;
-
-// How the game's three prompts end, decoded: the game waits after each.
-const firstQuestion = '先答? (y (yes) or n (no)) ';
-const promptEnds = [firstQuestion, '中斷程式請輸入：0):', '請輸入此答案的結果：'];
-
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.wasm': 'application/wasm',
-};
-
-function serve(dir) {
-  const server = http.createServer((request, response) => {
-    const { pathname } = new URL(request.url, 'http://127.0.0.1');
-    const file = path.join(dir, pathname.endsWith('/') ? pathname + 'index.html' : pathname);
-    if (!file.startsWith(dir + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      const type = types[path.extname(file)] || 'application/octet-stream';
-      response.writeHead(200, { 'Content-Type': type }).end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  const names = ['chromium', 'chromium-browser', 'google-chrome'];
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH; set CHROMIUM');
-}
 
 // The scripted games played on the page: the page's input never ends, so only
 // games that end before their input does, and whose lines can be typed.
-const pageGames = ['1-computer-first.txt', '2-player-first.txt', '3-give-up.txt'];
+const games = ['1-computer-first.txt', '2-player-first.txt', '3-give-up.txt'].map((name) => {
+  const input = fs.readFileSync(path.join(gamesDir, name), 'latin1');
+  return { name, seed: name.split('-')[0], input, lines: input.split('\n').slice(0, -1) };
+});
 
-function readGames() {
-  return pageGames.map((name) => {
-    const input = fs.readFileSync(path.join(gamesDir, name), 'latin1');
-    return { name, seed: name.split('-')[0], input, lines: input.split('\n').slice(0, -1) };
-  });
+function native(seed, input) {
+  return new TextDecoder('big5').decode(execFileSync(seededGame, [seed], { input }));
 }
 
-function nativeTranscript(game) {
-  const bytes = execFileSync(seededGame, [game.seed], { input: game.input });
-  return new TextDecoder('big5').decode(bytes);
-}
-
-// What the page shows, in order: the game's text and each typed line.
-function readScreen(page) {
-  return page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    return {
-      parts: [...screen.childNodes].map((node) => ({
-        typed: node.nodeType === Node.ELEMENT_NODE && node.classList.contains('typed'),
-        text: node.textContent,
-      })),
-      ended: !document.getElementById('new-game').hidden,
-      entryDisabled: document.getElementById('entry').disabled,
-      focused: document.activeElement && document.activeElement.id,
-    };
-  });
-}
-
-function gameText(screen) {
-  return screen.parts
-    .filter((part) => !part.typed)
-    .map((part) => part.text)
-    .join('');
-}
-
-function endsInPrompt(text) {
-  return promptEnds.some((end) => text.endsWith(end));
-}
-
-// Resolves once the game has written more than shownBefore characters and
-// waits for a line, or has ended.
-async function awaitPromptOrEnd(page, shownBefore) {
-  try {
-    await page.waitForFunction(
-      (shownBefore, promptEnds) => {
-        if (!document.getElementById('new-game').hidden) return true;
-        const text = [...document.getElementById('screen').childNodes]
-          .filter((node) => !(node.classList && node.classList.contains('typed')))
-          .map((node) => node.textContent)
-          .join('');
-        return text.length > shownBefore && promptEnds.some((end) => text.endsWith(end));
-      },
-      { polling: 'mutation', timeout: 5000 },
-      shownBefore,
-      promptEnds,
-    );
-  } catch (error) {
-    const screen = await readScreen(page);
-    throw new Error(`no new prompt and no end within 5 s; the screen ends in ` +
-      JSON.stringify(screen.parts.map((part) => part.text).join('').slice(-200)));
-  }
-  return readScreen(page);
-}
-
-async function typeLine(page, line) {
-  await page.keyboard.type(line);
-  await page.keyboard.press('Enter');
-}
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
+function computersNumber(text) {
+  const found = text.match(/答案= *([1-9]{3})/);
+  return found && found[1];
 }
 
 // Each typed line holds what was sent and its line break, in order, right
-// after a prompt; at the end the entry is disabled and #new-game shown.
+// after a prompt; at the end the entry is disabled.
 function checkStructure(screen, sent, label) {
   const typed = screen.parts.filter((part) => part.typed).map((part) => part.text);
-  check(
-    JSON.stringify(typed) === JSON.stringify(sent.map((line) => line + '\n')),
-    `${label}: typed lines ${JSON.stringify(typed)}, sent ${JSON.stringify(sent)}`,
-  );
+  assert.deepEqual(typed, sent.map((line) => line + '\n'), `${label}: the typed lines`);
   let before = '';
   for (const part of screen.parts) {
-    if (part.typed) check(endsInPrompt(before), `${label}: ${JSON.stringify(part.text)} not after a prompt`);
+    if (part.typed) assert.ok(endsInPrompt(before), `${label}: ${JSON.stringify(part.text)} not after a prompt`);
     else before += part.text;
   }
-  check(screen.ended, `${label}: #new-game not shown at the end`);
-  check(screen.entryDisabled, `${label}: #entry not disabled at the end`);
+  assert.ok(screen.ended, `${label}: #entry not disabled at the end`);
+}
+
+// Once the game is over, Enter again, Space, and Enter held down must leave
+// the finished game on the screen, and the end is announced.
+async function pressOnTheEnd(tab, label) {
+  const finished = await readScreen(tab);
+  await tab.keyboard.press('Enter');
+  await tab.keyboard.press(' ');
+  await tab.keyboard.down('Enter');
+  await tab.keyboard.down('Enter');
+  await tab.keyboard.down('Enter');
+  await tab.keyboard.up('Enter');
+  await tab.waitForFunction(() => document.getElementById('status').textContent.includes('Game over'));
+  const after = await readScreen(tab);
+  assert.deepEqual(after.parts, finished.parts, `${label}: keys on the last answer changed the screen`);
+  assert.ok(after.ended, `${label}: a new game started`);
+  assert.notEqual(after.focused, 'new-game', `${label}: New game has the focus at the end`);
 }
 
 // Types each scripted line once its prompt shows; the game must end by the
-// last one. A screenshot, if asked for, shows the whole page a few turns in.
-async function playScripted(page, game, screenshotFile) {
+// last one, showing what seeded_game shows. A screenshot, if asked for, shows
+// the whole page a few turns in.
+async function playScripted(tab, game, screenshotFile) {
   const sent = [];
-  let screen = await readScreen(page);
+  let screen = await awaitPromptOrEnd(tab, 0);
   for (const line of game.lines) {
     if (screen.ended) break;
-    check(screen.focused === 'entry', `${game.name}: focus not in #entry`);
+    assert.equal(screen.focused, 'entry', `${game.name}: focus not in #entry`);
     const shown = gameText(screen).length;
-    await typeLine(page, line);
+    await typeLine(tab, line);
     sent.push(line);
-    screen = await awaitPromptOrEnd(page, shown);
+    screen = await awaitPromptOrEnd(tab, shown);
     if (screenshotFile && sent.length === 5) {
-      await page.screenshot({ path: screenshotFile, fullPage: true });
+      await tab.screenshot({ path: screenshotFile, fullPage: true });
       console.log(`screenshot: ${screenshotFile}`);
     }
   }
-  check(screen.ended, `${game.name}: the game waits for more than the script`);
-  const expected = nativeTranscript(game);
-  const got = gameText(screen);
-  if (got !== expected) {
-    throw new Error(`${game.name}: the screen differs from seeded_game's transcript\n` +
-      `--- expected\n${expected}\n--- screen\n${got}`);
-  }
+  assert.ok(screen.ended, `${game.name}: the game waits for more than the script`);
+  assert.equal(gameText(screen), native(game.seed, game.input), `${game.name}: the screen against seeded_game`);
   checkStructure(screen, sent, game.name);
+  await pressOnTheEnd(tab, game.name);
 }
 
 // A game with the page's own seed, in the other order than the scripted one
 // before it: the player gives up and scores every guess of the computer's
 // 0a0b.
-async function playNewGame(page, first, label) {
-  await page.click('#new-game');
-  let screen = await awaitPromptOrEnd(page, 0);
-  check(gameText(screen) === firstQuestion && screen.parts.length <= 2,
-    `${label}: #new-game did not start afresh: ${JSON.stringify(gameText(screen))}`);
+async function playNewGame(tab, first, label) {
+  await tab.click('#new-game');
+  let screen = await awaitPromptOrEnd(tab, 0);
+  assert.equal(gameText(screen), firstQuestion, `${label}: New game did not start afresh`);
   const sent = [];
   while (!screen.ended) {
-    check(screen.focused === 'entry', `${label}: focus not in #entry`);
-    check(sent.length < 40, `${label}: the game does not end`);
+    assert.equal(screen.focused, 'entry', `${label}: focus not in #entry`);
+    assert.ok(sent.length < 40, `${label}: the game does not end`);
     const text = gameText(screen);
     const line = text.endsWith(promptEnds[0]) ? first : text.endsWith(promptEnds[1]) ? '0' : '0a0b';
-    await typeLine(page, line);
+    await typeLine(tab, line);
     sent.push(line);
-    screen = await awaitPromptOrEnd(page, text.length);
+    screen = await awaitPromptOrEnd(tab, text.length);
   }
   checkStructure(screen, sent, label);
 }
 
-function gzippedSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+async function checkAxe(tab, label) {
+  const { violations } = await tab.evaluate(() => window.axe.run());
+  const found = violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  assert.deepEqual(found, [], `${label}: axe-core`);
 }
 
-// Opens the page for one scripted game and plays it, then a second game
-// through #new-game. The first visit also weighs the page and times it.
-async function visit(browser, base, game, first) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 720, height: 640 });
-  const loaded = new Set();
-  const problems = [];
-  page.on('request', (request) => {
-    const url = request.url();
-    if (!url.startsWith(base) && !url.startsWith('data:')) problems.push(`asked elsewhere: ${url}`);
+function weigh() {
+  return zlib.gzipSync(fs.readFileSync(pageFile), { level: 9 }).length;
+}
+
+let server;
+let served;
+const fileUrl = pathToFileURL(pageFile).href;
+
+before(async () => {
+  server = await serve(path.dirname(pageFile));
+  served = `http://127.0.0.1:${server.address().port}/${path.basename(pageFile)}`;
+});
+after(() => server.close());
+
+describe('Chromium', () => {
+  let browser;
+  before(async () => {
+    browser = await launchChromium();
   });
-  page.on('response', (response) => {
-    if (response.url().startsWith(base) && response.status() === 200) {
-      loaded.add(new URL(response.url()).pathname);
+  after(() => browser.close());
+
+  async function visit(page, seed, steps, options = {}) {
+    const tab = await openTab(browser, page, options.viewport);
+    try {
+      if (options.beforeLoad) await options.beforeLoad(tab);
+      await tab.goto(seed === null ? page : `${page}?seed=${encodeURIComponent(seed)}`);
+      await steps(tab);
+      assert.deepEqual(tab.problems, []);
+    } finally {
+      await tab.close();
     }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  try {
-    const start = Date.now();
-    await page.goto(`${base}?seed=${game.seed}`);
-    const screen = await awaitPromptOrEnd(page, 0);
-    const firstPrompt = Date.now() - start;
-    check(gameText(screen) === firstQuestion,
-      `the page opens with ${JSON.stringify(gameText(screen))}, not the first question`);
-    if (first) {
-      let weight = 0;
-      for (const file of loaded) {
-        const size = gzippedSize(path.join(pageDir, file === '/' ? 'index.html' : file));
-        console.log(`  ${file}: ${size} bytes gzipped`);
-        weight += size;
-      }
-      console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB gzipped (budget 128 KiB)`);
+  }
+
+  test('the page is one file, light, quick to its first prompt', async () => {
+    await visit(served, null, async (tab) => {
+      const loaded = [];
+      tab.on('response', (response) => {
+        if (!response.url().startsWith('data:')) loaded.push(response.url());
+      });
+      const start = Date.now();
+      await tab.reload();
+      const screen = await awaitPromptOrEnd(tab, 0);
+      const firstPrompt = Date.now() - start;
+      assert.equal(gameText(screen), firstQuestion);
+      assert.deepEqual(loaded, [served], 'what the page loads');
+      const weight = weigh();
+      console.log(`page weight: ${(weight / 1024).toFixed(1)} KiB gzipped (budget ${weightBudget / 1024} KiB)`);
       console.log(`first prompt: ${firstPrompt} ms (budget ${firstPromptBudgetMs} ms)`);
-      check(weight <= weightBudget, 'the page weighs more than 128 KiB gzipped');
-      check(firstPrompt <= firstPromptBudgetMs, 'the first prompt took more than a second');
-    }
-    await playScripted(page, game, first ? screenshot : null);
-    await playNewGame(page, game.lines[0] === 'y' ? 'n' : 'y', `${game.name}, then #new-game`);
-    check(problems.length === 0, `${game.name}: ${problems.join('; ')}`);
-  } finally {
-    await page.close();
-  }
-}
+      assert.ok(weight <= weightBudget, `the page weighs more than ${weightBudget / 1024} KiB gzipped`);
+      assert.ok(firstPrompt <= firstPromptBudgetMs, 'the first prompt took more than a second');
+    });
+  });
 
-async function main() {
-  const server = await serve(pageDir);
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abgame-chromium-'));
-  // Headless through the flag, so that Chromium runs as these flags say.
-  const args = [
-    '--headless=new',
-    '--disable-gpu',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${profile}`,
+  for (const [index, game] of games.entries()) {
+    test(`${game.name} as seeded_game plays it, then a game through New game`, async () => {
+      await visit(served, game.seed, async (tab) => {
+        await playScripted(tab, game, index === 0 ? screenshot : null);
+        await playNewGame(tab, game.lines[0] === 'y' ? 'n' : 'y', `${game.name}, then New game`);
+      });
+    });
+  }
+
+  test('opened from the file system', async () => {
+    await visit(fileUrl, games[1].seed, (tab) => playScripted(tab, games[1]));
+  });
+
+  test('lines typed before the game is ready wait for it, in order', async () => {
+    const game = games[0];
+    // The WebAssembly arrives a second late, as on a slow link.
+    const beforeLoad = (tab) => tab.evaluateOnNewDocument(() => {
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = (...args) =>
+        new Promise((resolve) => setTimeout(resolve, 1000)).then(() => instantiate(...args));
+    });
+    await visit(served, game.seed, async (tab) => {
+      await tab.waitForSelector('#entry');
+      for (const line of game.lines) await typeLine(tab, line);
+      const waiting = await tab.evaluate(() => ({
+        screen: document.getElementById('screen').textContent,
+        ahead: document.getElementById('ahead').textContent,
+      }));
+      assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
+      await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
+      const screen = await readScreen(tab);
+      assert.equal(gameText(screen), native(game.seed, game.input));
+      checkStructure(screen, game.lines, 'typed ahead');
+    }, { beforeLoad });
+  });
+
+  // Without JavaScript, and with WebAssembly missing or refusing the game, a
+  // message in both languages stands where the game would.
+  const broken = [
+    ['no JavaScript', (tab) => tab.setJavaScriptEnabled(false), 'JavaScript'],
+    ['no WebAssembly', (tab) => tab.evaluateOnNewDocument(() => delete window.WebAssembly), 'WebAssembly'],
+    ['WebAssembly refused', (tab) => tab.evaluateOnNewDocument(() => {
+      WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('refused'));
+    }), 'WebAssembly'],
   ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args });
-  let failed = false;
-  try {
-    for (const [index, game] of readGames().entries()) {
+  for (const [label, breakIt, named] of broken) {
+    test(`${label}: the page says the game cannot start`, async () => {
+      const tab = await openTab(browser, served);
       try {
-        await visit(browser, base, game, index === 0);
-        console.log(`same: ${game.name}, and a second game after it`);
-      } catch (error) {
-        failed = true;
-        console.log(`FAILED: ${error.message}`);
+        await breakIt(tab);
+        await tab.goto(served);
+        await tab.waitForFunction(() => getComputedStyle(document.getElementById('play')).display === 'none');
+        const shown = await tab.evaluate(() => document.querySelector('main').innerText);
+        assert.match(shown, new RegExp(`${named}[^]*\\n?[^]*${named}`), 'the message, in both languages');
+        assert.match(shown, /[\u4e00-\u9fff]/);
+      } finally {
+        await tab.close();
       }
-    }
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    });
   }
-  process.exit(failed ? 1 : 0);
-}
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  test('New game gives a game up at any point, by keyboard, mouse and touch', async () => {
+    const viewport = { width: 720, height: 640, hasTouch: true };
+    await visit(served, '3', async (tab) => {
+      const givenUp = async (press) => {
+        await press();
+        const screen = await awaitPromptOrEnd(tab, 0);
+        assert.equal(gameText(screen), firstQuestion, 'New game starts afresh');
+        assert.equal(screen.focused, 'entry');
+        assert.ok(!screen.ended);
+        return screen.status;
+      };
+      const step = async (line) => {
+        const shown = gameText(await readScreen(tab)).length;
+        await typeLine(tab, line);
+        await awaitPromptOrEnd(tab, shown);
+      };
+      await awaitPromptOrEnd(tab, 0);
+      await step('n');
+      // Tab from the entry reaches New game; the page tells the number.
+      let said = await givenUp(async () => {
+        await tab.keyboard.press('Tab');
+        assert.equal(await tab.evaluate(() => document.activeElement.id), 'new-game');
+        await tab.keyboard.press('Enter');
+      });
+      assert.ok(said.includes(computersNumber(native('3', 'n\n0\n'))), `given up with the number: ${said}`);
+      await step('y');
+      said = await givenUp(() => tab.click('#new-game'));
+      assert.match(said, /電腦的數是 [1-9]{3}/);
+      await step('n');
+      await step('0');
+      said = await givenUp(() => tab.tap('#new-game'));
+      assert.match(said, /已放棄上一局/);
+    }, { viewport });
+  });
+
+  test("a phone's first view holds the title, the question and the entry", async () => {
+    const viewport = { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    await visit(served, '1', async (tab) => {
+      await awaitPromptOrEnd(tab, 0);
+      const view = () => tab.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect();
+        return {
+          scrollX: scrollX,
+          wide: document.documentElement.scrollWidth > innerWidth,
+          title: document.querySelector('h1').getBoundingClientRect().top,
+          screen: box('screen').top,
+          entry: box('entry').bottom,
+          height: innerHeight,
+        };
+      });
+      const first = await view();
+      assert.ok(first.title >= 0 && first.screen >= 0, `the title and the screen in view: ${JSON.stringify(first)}`);
+      assert.ok(first.entry <= first.height + 1, `the entry in view: ${JSON.stringify(first)}`);
+      assert.ok(!first.wide && first.scrollX === 0, 'no sideways scrolling');
+      // As play goes on, the newest line and the entry stay in view.
+      let shown = 0;
+      for (const line of games[0].lines.slice(0, 8)) {
+        await typeLine(tab, line);
+        shown = gameText(await awaitPromptOrEnd(tab, shown)).length;
+      }
+      const later = await view();
+      assert.ok(later.entry <= later.height + 1 && later.entry > 0, `the entry in view later: ${JSON.stringify(later)}`);
+      assert.ok(!later.wide && later.scrollX === 0, 'no sideways scrolling later');
+    }, { viewport });
+  });
+
+  test('axe-core finds nothing at the start, mid-game and at the end', async () => {
+    const game = games[2];
+    await visit(served, game.seed, async (tab) => {
+      await tab.evaluate(axe.source);
+      let screen = await awaitPromptOrEnd(tab, 0);
+      await checkAxe(tab, 'start');
+      for (const [index, line] of game.lines.entries()) {
+        if (screen.ended) break;
+        await typeLine(tab, line);
+        screen = await awaitPromptOrEnd(tab, gameText(screen).length);
+        if (index === 2) await checkAxe(tab, 'mid-game');
+      }
+      assert.ok(screen.ended);
+      await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+      await checkAxe(tab, 'end');
+    });
+  });
+
+  // ?seed= takes what seeded_game takes, read the same way; anything else is
+  // a random seed, here made known to the test.
+  test('a seed is a seed on the page and in seeded_game', async () => {
+    const randomSeed = 1234567;
+    const cases = [
+      ['0', true], ['42', true], ['007', true], ['4294967295', true],
+      ['4294967296', false], ['9007199254740993', false], ['-1', false], ['+5', false],
+      ['1e3', false], ['0x10', false], [' 5', false], ['5 ', false], ['', false],
+    ];
+    const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
+      crypto.getRandomValues = (array) => array.fill(value);
+    }, randomSeed);
+    for (const [seed, valid] of cases) {
+      const run = spawnSync(seededGame, [seed], { input: 'n\n0\n' });
+      assert.equal(run.status === 0, valid, `seeded_game ${JSON.stringify(seed)}: exit status ${run.status}`);
+      const expected = computersNumber(native(valid ? seed : String(randomSeed), 'n\n0\n'));
+      await visit(served, seed, async (tab) => {
+        let screen = await awaitPromptOrEnd(tab, 0);
+        await typeLine(tab, 'n');
+        screen = await awaitPromptOrEnd(tab, gameText(screen).length);
+        await typeLine(tab, '0');
+        screen = await awaitPromptOrEnd(tab, gameText(screen).length);
+        assert.equal(computersNumber(gameText(screen)), expected, `?seed=${JSON.stringify(seed)}`);
+      }, { beforeLoad: knownRandom });
+    }
+  });
+
+  // Games that end and games given up half-way, in one visit: the page's
+  // memory and its document stay as they were after the first few.
+  test('200 games in one visit keep memory flat', async () => {
+    await visit(served, null, async (tab) => {
+      const session = await tab.createCDPSession();
+      const play = (count) => tab.evaluate(async (count, promptEnds, firstQuestion) => {
+        const entry = document.getElementById('entry');
+        const form = document.getElementById('line');
+        const newGame = document.getElementById('new-game');
+        const screen = document.getElementById('screen');
+        // Waits for the game to end or ask, after more than shown characters;
+        // with no count, for a new game's first question.
+        const settled = (shown) => new Promise((resolve) => {
+          const check = () => {
+            const text = screen.textContent;
+            const asked = shown === undefined ? text === firstQuestion
+              : entry.disabled || (text.length > shown && promptEnds.some((end) => text.endsWith(end)));
+            if (asked) {
+              observer.disconnect();
+              resolve(screen.textContent.length);
+            }
+          };
+          const observer = new MutationObserver(check);
+          observer.observe(screen, { childList: true, subtree: true, characterData: true });
+          observer.observe(entry, { attributes: true });
+          check();
+        });
+        const send = async (line) => {
+          const shown = screen.textContent.length;
+          entry.value = line;
+          form.requestSubmit();
+          await settled(shown);
+        };
+        for (let game = 0; game < count; game++) {
+          await settled();
+          if (game % 2) {
+            for (const line of ['y', '3a0b', '0']) await send(line);
+            if (!entry.disabled) throw new Error('a game found at once did not end');
+          } else {
+            await send('n');
+          }
+          newGame.click();
+        }
+        await settled();
+      }, count, promptEnds, firstQuestion);
+      const measure = async () => {
+        await session.send('HeapProfiler.collectGarbage');
+        const { JSHeapUsedSize, Nodes, JSEventListeners } = await tab.metrics();
+        return { heap: JSHeapUsedSize, nodes: Nodes, listeners: JSEventListeners };
+      };
+      await awaitPromptOrEnd(tab, 0);
+      await play(20);
+      const early = await measure();
+      await play(180);
+      const late = await measure();
+      console.log(`after 20 games: ${JSON.stringify(early)}; after 200: ${JSON.stringify(late)}`);
+      assert.ok(late.heap - early.heap < 256 * 1024, 'the heap grows');
+      assert.ok(late.nodes - early.nodes < 50, 'the document grows');
+      assert.ok(late.listeners <= early.listeners, 'listeners pile up');
+    });
+  });
+});
+
+describe('Firefox', () => {
+  let browser;
+  before(async () => {
+    browser = await launchFirefox();
+  });
+  after(() => browser.close());
+
+  for (const [label, page, game] of [['served', () => served, games[0]], ['from the file system', () => fileUrl, games[2]]]) {
+    test(`${game.name}, ${label}`, async () => {
+      const tab = await openTab(browser, page());
+      try {
+        await tab.goto(`${page()}?seed=${game.seed}`);
+        await playScripted(tab, game);
+        assert.deepEqual(tab.problems, []);
+      } finally {
+        await tab.close();
+      }
+    });
+  }
 });
