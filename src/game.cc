@@ -3,6 +3,7 @@
 #include "answer.h"
 #include "console.h"
 #include "guess.h"
+#include "random.h"
 #include "texts.h"
 
 namespace {
@@ -51,4 +52,11 @@ void play_game() {
     }
   }
   if (answer_done == 0) answer_proc(2);
+}
+
+void play_game_on(console_input& in, console_output& out, std::uint32_t seed) {
+  console_attach(in, out);
+  seed_random(seed);
+  play_game();
+  console_detach();
 }
