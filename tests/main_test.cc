@@ -243,8 +243,8 @@ int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
 // Starts a program with standard input and output on the given descriptors;
 // an output of -1 starts it with standard output closed. A limit, if given,
 // is set on the program before it starts.
-pid_t spawn(const char* path, const char* arg, int in, int out,
-            int limit = -1, rlim_t value = 0) {
+pid_t spawn(const char* path, const char* arg, int in, int out, int limit = -1,
+            rlim_t value = 0) {
   pid_t pid = fork();
   if (pid == 0) {
     if (limit >= 0) {
@@ -422,8 +422,7 @@ TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
     // Each prompt comes within a second of the reply before it.
     ASSERT_TRUE(wait_for(game, shown, 1)) << turn << ": " << utf8(game.shown);
     // The game waits for a while with nothing to read, several times over.
-    if (turn++ < 5)
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (turn++ < 5) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(write(in[1], reply.data(), reply.size()),
               static_cast<ssize_t>(reply.size()));
   }
