@@ -8,13 +8,10 @@
 
 #include "answer.h"
 #include "console.h"
+#include "dialogue.h"
 #include "random.h"
 #include "text_console.h"
 
-// The opening question and the player's prompt, as the player reads them.
-inline const std::string question = "先答? (y (yes) or n (no)) ";
-inline const std::string prompt =
-    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
 
 // Converts between the game's Big5 and the UTF-8 the tests are written in;
 // a byte that does not convert turns the whole result into "<not CODE>".
