@@ -3,6 +3,7 @@
 #include "answer.h"
 #include "console.h"
 #include "guess.h"
+#include "random.h"
 #include "texts.h"
 
 namespace {
@@ -41,4 +42,11 @@ void play_game() {
     if (!computer_first) computer_turn(opening, order, guess_done);
   }
   if (answer_done == 0) answer_proc(answer_reveal);
+}
+
+void play_game_on(console_input& in, console_output& out, std::uint32_t seed) {
+  console_attach(in, out);
+  seed_random(seed);
+  play_game();
+  console_detach();
 }

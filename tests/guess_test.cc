@@ -73,35 +73,31 @@ string true_score(int number, int guess) {
 
 // Input that answers each of the computer's guesses as it appears, with the
 // true score of the number, and remembers the guesses.
-class honest_player : public std::streambuf {
+class honest_player : public console_input {
  public:
-  honest_player(int number, const std::stringbuf& shown)
+  honest_player(int number, const text_output& shown)
       : number_(number), shown_(shown) {}
   vector<int> guesses;
 
- protected:
-  int_type underflow() override {
+  std::size_t read(char* bytes, std::size_t size) override {
     const string marker = big5("猜答案為 ");
-    string shown = shown_.str();
+    const string& shown = shown_.written;
     std::size_t at = shown.rfind(marker);
-    if (at == string::npos || at == last_prompt_) return traits_type::eof();
+    if (at == string::npos || at == last_prompt_) return 0;
     last_prompt_ = at;
     int guess = std::stoi(shown.substr(at + marker.size(), 3));
     guesses.push_back(guess);
-    reply_ = true_score(number_, guess) + "\n";
-    setg(&reply_[0], &reply_[0], &reply_[0] + reply_.size());
-    return traits_type::to_int_type(reply_[0]);
+    return (true_score(number_, guess) + "\n").copy(bytes, size);
   }
 
  private:
   int number_;
-  const std::stringbuf& shown_;
+  const text_output& shown_;
   std::size_t last_prompt_ = string::npos;
-  string reply_;
 };
 
 vector<int> guesses_against(int number, int turns) {
-  std::stringbuf shown;
+  text_output shown;
   honest_player player(number, shown);
   console_attach(player, shown);
   int found = guess_proc(guess_new_game);
@@ -280,7 +276,7 @@ TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
   guess_proc(guess_turn);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
-    console.output.str("");
+    console.output.written.clear();
     ASSERT_EQ(guess_proc(guess_turn), 0);
     string shown = console.written();
     ASSERT_EQ(shown.substr(0, 15), "  猜答案為 ") << shown;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_console.h"
@@ -60,14 +63,14 @@ game_process start_game(bool input_closed = false) {
 }
 
 // Reads what the game writes until it ends with text; false if the game
-// stops writing for five seconds first, as it would with a prompt unflushed.
-bool wait_for(game_process& game, const string& text) {
+// stops writing for some seconds first, as it would with a prompt unflushed.
+bool wait_for(game_process& game, const string& text, int seconds = 5) {
   const string expected = big5(text);
   while (game.shown.size() < expected.size() ||
          game.shown.compare(game.shown.size() - expected.size(),
                             expected.size(), expected) != 0) {
     pollfd ready = {game.from_game, POLLIN, 0};
-    if (poll(&ready, 1, 5000) != 1) return false;
+    if (poll(&ready, 1, seconds * 1000) != 1) return false;
     char buffer[4096];
     ssize_t got = read(game.from_game, buffer, sizeof buffer);
     if (got <= 0) return false;
@@ -225,17 +228,29 @@ bool read_to_end(int fd, string& shown, int seconds) {
   }
 }
 
-int exit_status(pid_t pid) {
+// The exit status of a child, -1 if it was killed; with cpu_seconds, the
+// processor time it took.
+int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (cpu_seconds)
+    *cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Starts a program with standard input and output on the given descriptors;
-// an output of -1 starts it with standard output closed.
-pid_t spawn(const char* path, const char* arg, int in, int out) {
+// an output of -1 starts it with standard output closed. A limit, if given,
+// is set on the program before it starts.
+pid_t spawn(const char* path, const char* arg, int in, int out, int limit = -1,
+            rlim_t value = 0) {
   pid_t pid = fork();
   if (pid == 0) {
+    if (limit >= 0) {
+      rlimit bound = {value, value};
+      if (setrlimit(limit, &bound) != 0) _exit(126);
+    }
     dup2(in, 0);
     if (out < 0)
       close(1);
@@ -291,7 +306,9 @@ const string seeded_games[] = {
     "y\n0a0b\n147\n0a1b\n258\n2a0b\n369\n0a0b\n0\n1a1b\n0a0b\n",
 };
 
-string play_seeded(const string& typed, bool non_blocking) {
+// The seeded game's whole dialogue, typed given at once or a few bytes at a
+// time to a non-blocking input.
+string play_seeded(const string& typed, bool non_blocking = false) {
   // The game ends at its last score, which may leave a line break unwritten.
   std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
@@ -390,6 +407,155 @@ TEST(Executable, RunsStartedInDifferentSecondsPlayDifferently) {
     shown[run] = utf8(game.shown);
   }
   EXPECT_NE(shown[0], shown[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The replies to the first seeded game, each given at the prompt it answers.
+const std::pair<string, string> prompts_and_replies[] = {
+    {question, "n\n"},
+    {prompt, "123\n"},
+    {"，請輸入此答案的結果：", "0a0b\n"},
+    {prompt, "456\n"},
+    {"，請輸入此答案的結果：", "1a1b\n"},
+    {prompt, "0\n"},
+    {"，請輸入此答案的結果：", "0a2b\n"},
+    {"，請輸入此答案的結果：", "1a0b\n"},
+    {"，請輸入此答案的結果：", "3a0b\n"},
+};
+
+TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  pid_t pid = spawn(SEEDED_GAME_PATH, "5", in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  game_process game;
+  game.from_game = out[0];
+  int turn = 0;
+  for (const auto& [shown, reply] : prompts_and_replies) {
+    // Each prompt comes within a second of the reply before it.
+    ASSERT_TRUE(wait_for(game, shown, 1)) << turn << ": " << utf8(game.shown);
+    // The game waits for a while with nothing to read, several times over.
+    if (turn++ < 5) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(write(in[1], reply.data(), reply.size()),
+              static_cast<ssize_t>(reply.size()));
+  }
+  string rest;
+  EXPECT_TRUE(read_to_end(out[0], rest, 1));
+  close(in[1]);
+  close(out[0]);
+  double cpu_seconds = 1;
+  EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
+  EXPECT_LT(cpu_seconds, 0.1);
+  EXPECT_EQ(game.shown + rest, play_seeded(seeded_games[0]));
+}
+
+TEST(Executable, NonBlockingOutputGetsEveryByteWithoutSpinning) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, out), 0);
+  // The smallest buffers there are, so that the game finds its output full.
+  int smallest = 1;
+  setsockopt(out[0], SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  setsockopt(out[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+  const string& typed = seeded_games[1];
+  ASSERT_EQ(write(in[1], typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  close(in[1]);
+  pid_t pid = spawn(SEEDED_GAME_PATH, "5", in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  string shown;
+  EXPECT_TRUE(read_to_end(out[0], shown, 5));
+  close(out[0]);
+  double cpu_seconds = 1;
+  EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
+  EXPECT_LT(cpu_seconds, 0.1);
+  EXPECT_EQ(shown, play_seeded(typed));
+}
+
+// A whole game of ten rounds each, with more than a KiB of dialogue.
+string all_rounds() {
+  string typed = "n\n";
+  for (int turn = 1; turn <= 10; ++turn) typed += "-1\n0a0b\n";
+  return typed;
+}
+
+// An input file holding typed, opened with the given flags; -1 if the file
+// system refuses them.
+int input_file(const string& typed, int flags) {
+  char path[] = "abgame_input_XXXXXX";
+  int file = mkstemp(path);
+  if (file < 0) return -1;
+  bool written = write(file, typed.data(), typed.size()) ==
+                 static_cast<ssize_t>(typed.size());
+  close(file);
+  int opened = written ? open(path, O_RDONLY | flags) : -1;
+  unlink(path);
+  return opened;
+}
+
+// The game's output, played from an input file, in a file of its own.
+string output_of(pid_t pid, int out, int& status) {
+  status = exit_status(pid);
+  string shown(4096, '\0');
+  shown.resize(std::max<ssize_t>(0, pread(out, &shown[0], shown.size(), 0)));
+  close(out);
+  return shown;
+}
+
+int output_file() {
+  char path[] = "abgame_output_XXXXXX";
+  int file = mkstemp(path);
+  unlink(path);
+  return file;
+}
+
+TEST(Executable, PlaysWithinTheLimitsItIsGiven) {
+  const string typed = all_rounds();
+  const string whole = play_seeded(typed);
+  ASSERT_GT(whole.size(), 1024u);
+  const struct {
+    const char* what;
+    int limit;
+    rlim_t value;
+    string shown;
+  } cases[] = {
+      // Output past a file's size limit is dropped like any failed write.
+      {"a file size limit", RLIMIT_FSIZE, 1024, whole.substr(0, 1024)},
+      {"a small stack", RLIMIT_STACK, 32 << 10, whole},
+  };
+  for (const auto& c : cases) {
+    int in = input_file(typed, 0);
+    int out = output_file();
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    pid_t pid = spawn(SEEDED_GAME_PATH, "5", in, out, c.limit, c.value);
+    close(in);
+    int status = -1;
+    EXPECT_EQ(output_of(pid, out, status), c.shown) << c.what;
+    EXPECT_EQ(status, 0) << c.what;
+  }
+}
+
+TEST(Executable, ReadsAFileOpenedForDirectReads) {
+  const string typed = all_rounds();
+  int in = input_file(typed, O_DIRECT);
+  if (in < 0) GTEST_SKIP() << "no direct reads on this file system";
+  int out = output_file();
+  ASSERT_GE(out, 0);
+  pid_t pid = spawn(SEEDED_GAME_PATH, "5", in, out);
+  close(in);
+  int status = -1;
+  EXPECT_EQ(output_of(pid, out, status), play_seeded(typed));
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
