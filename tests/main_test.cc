@@ -525,4 +525,20 @@ TEST(Executable, ReadsAFileOpenedForDirectReads) {
   close(in);
 }
 
+TEST(Executable, RunsStartedInDifferentSecondsPlayDifferently) {
+  string shown[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) {
+      // Past the next second, with a margin for a clock that lags a tick.
+      auto second = std::chrono::floor<std::chrono::seconds>(
+          std::chrono::system_clock::now());
+      std::this_thread::sleep_until(second + std::chrono::milliseconds(1100));
+    }
+    game_process game = start_game();
+    EXPECT_EQ(finish(game), 0);
+    shown[run] = utf8(game.shown);
+  }
+  EXPECT_NE(shown[0], shown[1]);
+}
+
 }  // namespace
