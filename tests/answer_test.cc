@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 
+#include "dialogue.h"
 #include "random.h"
-#include "test_console.h"
+#include "scripted_console.h"
+#include "secret_number.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ TEST(NewAnswer, DrawsThreeDistinctDigits) {
 }
 
 TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
-  int number = number_for_seed(11);
+  int number = seed_and_peek_number(11);
   string miss = guess_missing(number);
   scripted_console console(miss + "\n" + miss + "\n" + std::to_string(number) +
                            "\n" + "999\n");
@@ -76,7 +78,7 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
 TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
   const string endings[] = {"0\n", "000", "-0", "+0 5", "", "  \n", "-"};
   for (const string& typed : endings) {
-    string number = std::to_string(number_for_seed(5));
+    string number = std::to_string(seed_and_peek_number(5));
     scripted_console console(typed);
     EXPECT_EQ(answer_proc(answer_new_game), 1) << '"' << typed << '"';
     EXPECT_EQ(answer_proc(answer_turn), 1);
@@ -87,7 +89,7 @@ TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
 }
 
 TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
-  number_for_seed(3);
+  seed_and_peek_number(3);
   scripted_console console("x5\n");
   EXPECT_EQ(answer_proc(answer_new_game), 0);
   EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n");
@@ -95,7 +97,7 @@ TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
 }
 
 TEST(AnswerProc, NewGameStartsCountingAgain) {
-  int number = number_for_seed(9);
+  int number = seed_and_peek_number(9);
   scripted_console console("0 " + std::to_string(number));
   EXPECT_EQ(answer_proc(answer_new_game), 1);
   seed_random(9);

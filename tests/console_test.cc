@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "test_console.h"
+#include "scripted_console.h"
 
 namespace {
 

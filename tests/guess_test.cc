@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "big5.h"
+#include "dialogue.h"
 #include "random.h"
-#include "test_console.h"
+#include "scripted_console.h"
 
 namespace {
 

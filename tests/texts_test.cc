@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_console.h"
+#include "big5.h"
 
 namespace {
 
