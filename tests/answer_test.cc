@@ -68,23 +68,20 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   EXPECT_EQ(answer_proc(answer_turn), 1);
   // Once found, a turn neither asks nor reads.
   EXPECT_EQ(answer_proc(answer_turn), 1);
-  EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n" + prompt +
-                                   "答案次數= 2，結果=0a0b\n" + prompt +
-                                   "答案次數= 3，您猜對了，答案= " +
-                                   std::to_string(number) + "\n");
+  EXPECT_EQ(console.written(), prompt + result(1, 0, 0) + prompt +
+                                   result(2, 0, 0) + prompt + found(3, number));
   EXPECT_EQ(console.unread(), "\n999\n");
 }
 
 TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
   const string endings[] = {"0\n", "000", "-0", "+0 5", "", "  \n", "-"};
   for (const string& typed : endings) {
-    string number = std::to_string(seed_and_peek_number(5));
+    int number = seed_and_peek_number(5);
     scripted_console console(typed);
     EXPECT_EQ(answer_proc(answer_new_game), 1) << '"' << typed << '"';
     EXPECT_EQ(answer_proc(answer_turn), 1);
     EXPECT_EQ(answer_proc(answer_reveal), 1);
-    EXPECT_EQ(console.written(),
-              prompt + "答案= " + number + "答案= " + number + "\n");
+    EXPECT_EQ(console.written(), prompt + gave_up(number) + reveal(number));
   }
 }
 
@@ -92,7 +89,7 @@ TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
   seed_and_peek_number(3);
   scripted_console console("x5\n");
   EXPECT_EQ(answer_proc(answer_new_game), 0);
-  EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n");
+  EXPECT_EQ(console.written(), prompt + result(1, 0, 0));
   EXPECT_EQ(console.unread(), "x5\n");
 }
 
@@ -102,9 +99,8 @@ TEST(AnswerProc, NewGameStartsCountingAgain) {
   EXPECT_EQ(answer_proc(answer_new_game), 1);
   seed_random(9);
   EXPECT_EQ(answer_proc(answer_new_game), 1);
-  EXPECT_EQ(console.written(), prompt + "答案= " + std::to_string(number) +
-                                   prompt + "答案次數= 1，您猜對了，答案= " +
-                                   std::to_string(number) + "\n");
+  EXPECT_EQ(console.written(),
+            prompt + gave_up(number) + prompt + found(1, number));
 }
 
 }  // namespace

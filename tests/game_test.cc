@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "dialogue.h"
@@ -14,32 +15,7 @@ namespace {
 using std::string;
 using std::to_string;
 
-string order(int n) { return "次序= " + to_string(n) + "\n"; }
-// # stands for a digit of a random guess.
-string computer(const string& guess) {
-  return "  猜答案為 " + guess + "，請輸入此答案的結果：";
-}
-string result(int count, int a, int b) {
-  return "答案次數= " + to_string(count) + "，結果=" + to_string(a) + "a" +
-         to_string(b) + "b\n";
-}
-string found(int count, int number) {
-  return "答案次數= " + to_string(count) +
-         "，您猜對了，答案= " + to_string(number) + "\n";
-}
-string gave_up(int number) { return "答案= " + to_string(number); }
-string reveal(int number) { return "答案= " + to_string(number) + "\n"; }
-
-// Equal, but a # in the pattern takes any digit 1 to 9.
-bool matches(const string& shown, const string& pattern) {
-  if (shown.size() != pattern.size()) return false;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    bool any_digit = pattern[i] == '#' && shown[i] >= '1' && shown[i] <= '9';
-    if (!any_digit && shown[i] != pattern[i]) return false;
-  }
-  return true;
-}
-
+// What the game shows a player who types typed, with the generator seeded.
 string play(const string& typed, std::uint32_t seed) {
   seed_random(seed);
   scripted_console console(typed);
