@@ -29,14 +29,15 @@ TEST(ScoreGuess, CountsEachGuessedDigitOnItsOwn) {
       {345, 298, 0, 0},   {265, 201, 1, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.guess << " against " << c.number);
     int hundreds = c.number / 100;
     int tens = c.number / 10 % 10;
     int ones = c.number % 10;
     int a = -1;
     int b = -1;
     score_guess(c.guess, ones, tens, hundreds, a, b);
-    EXPECT_EQ(a, c.a) << c.number << " " << c.guess;
-    EXPECT_EQ(b, c.b) << c.number << " " << c.guess;
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
   }
 }
 
@@ -76,9 +77,10 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
 TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
   const string endings[] = {"0\n", "000", "-0", "+0 5", "", "  \n", "-"};
   for (const string& typed : endings) {
+    SCOPED_TRACE(testing::PrintToString(typed));
     int number = seed_and_peek_number(5);
     scripted_console console(typed);
-    EXPECT_EQ(answer_proc(answer_new_game), 1) << '"' << typed << '"';
+    EXPECT_EQ(answer_proc(answer_new_game), 1);
     EXPECT_EQ(answer_proc(answer_turn), 1);
     EXPECT_EQ(answer_proc(answer_reveal), 1);
     EXPECT_EQ(console.written(), prompt + gave_up(number) + reveal(number));

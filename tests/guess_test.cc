@@ -32,10 +32,11 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
   int to_random = 0;
   for (int i = 0; i < decision_table_rows; ++i) {
     const table_row& row = decision_table[i];
+    SCOPED_TRACE(testing::Message() << "row " << row.state);
     if (i > 0) {
       EXPECT_GT(row.state, decision_table[i - 1].state);
     }
-    EXPECT_TRUE(is_three_distinct_digits(row.guess)) << row.state;
+    EXPECT_TRUE(is_three_distinct_digits(row.guess));
     bool ended = false;
     int tests = 0;
     for (const table_test& test : row.tests) {
@@ -43,17 +44,17 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
         ended = true;
         continue;
       }
-      EXPECT_FALSE(ended) << "a test after the end, row " << row.state;
-      EXPECT_GE(test.value, 1) << row.state;
-      EXPECT_LE(test.value, 3) << row.state;
-      EXPECT_NE(find_row(test.next), nullptr) << row.state;
+      EXPECT_FALSE(ended) << "a test after the end";
+      EXPECT_GE(test.value, 1);
+      EXPECT_LE(test.value, 3);
+      EXPECT_NE(find_row(test.next), nullptr);
       ++tests;
     }
     if (tests > 0) ++with_tests;
     if (row.otherwise == random_state) {
       ++to_random;
     } else {
-      EXPECT_NE(find_row(row.otherwise), nullptr) << row.state;
+      EXPECT_NE(find_row(row.otherwise), nullptr);
     }
     EXPECT_EQ(find_row(row.state), &row);
   }
@@ -129,8 +130,10 @@ TEST(GuessProc, FollowsTheTableToTrueScores) {
       {589, {136, 289, 298, 489, 589}},
       {789, {136, 289, 298, 489, 589, 789}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(guesses_against(c.number, 10), c.guesses) << c.number;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(guesses_against(c.number, 10), c.guesses);
+  }
 }
 
 TEST(GuessProc, FallsBackToRandomWhereTheTableEnds) {
@@ -236,8 +239,10 @@ TEST(GuessProc, FirstTestThatHoldsDecides) {
       // es: A = 53 and B = -48, for which no test of the first row holds.
       {"es 0a0b 0a0b 0a0b", {136, 289, 457, 475}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(guesses_for(c.scores), c.guesses) << c.scores;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scores);
+    EXPECT_EQ(guesses_for(c.scores), c.guesses);
+  }
 }
 
 TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
@@ -300,11 +305,12 @@ TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
       {"", -48, -48}, {"a", 49, -48}, {"\xa4\x40\xa4\x41", -140, -140},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     scripted_console console(c.typed);
     int a = 0, b = 0;
     give_guess(528, a, b);
-    EXPECT_EQ(a, c.a) << c.typed;
-    EXPECT_EQ(b, c.b) << c.typed;
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
     EXPECT_EQ(console.written(), computer("528"));
   }
 }
