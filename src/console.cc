@@ -99,17 +99,17 @@ void skip_rest_of_token() {
   pending.in_token = false;
 }
 
-// Flushes, so that the prompt is out before its answer is awaited, then
-// finishes what the last score token left.
-void begin_read() {
+// What every read does first: flushes, so that the prompt is out before its
+// answer is awaited, then finishes what the last score token left.
+void flush_and_finish_token() {
   flush();
   if (pending.in_token) skip_rest_of_token();
 }
 
-// Begins a read, then skips whitespace and returns the first other byte,
-// unread.
-int start_read() {
-  begin_read();
+// What a read of an entry does first: flush_and_finish_token, then skips
+// whitespace and returns the entry's first byte, unread.
+int skip_to_entry() {
+  flush_and_finish_token();
   return take_while(is_space);
 }
 
@@ -145,7 +145,7 @@ void write_number(int n) {
 }
 
 bool read_byte(char& c) {
-  begin_read();
+  flush_and_finish_token();
   int byte = peek_byte();
   if (byte == end_of_input) {
     c = '\0';
@@ -158,7 +158,7 @@ bool read_byte(char& c) {
 
 void read_integer(int& n, read_result& result) {
   n = 0;
-  int c = start_read();
+  int c = skip_to_entry();
   bool negative = c == '-';
   if (c == '-' || c == '+') {
     skip_byte();
@@ -193,7 +193,7 @@ void read_integer(int& n, read_result& result) {
 void read_token(int& first, int& third) {
   first = 0;
   third = 0;
-  start_read();
+  skip_to_entry();
   for (int place = 1; place <= 3; ++place) {
     int c = peek_byte();
     if (c == end_of_input || is_space(c)) return;
