@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console.h"
-#include "fd_streambuf.h"
+#include "fd_console.h"
 #include "game.h"
-#include "random.h"
 
 static bool read_seed(const char* text, std::uint32_t& seed) {
   std::uint64_t value = 0;
@@ -29,11 +27,8 @@ int main(int argc, char** argv) {
                stderr);
     return 2;
   }
-  fd_streambuf input(0);
-  fd_streambuf output(1);
-  console_attach(input, output);
-  seed_random(seed);
-  play_game();
-  console_detach();
+  fd_input input(0);
+  fd_output output(1);
+  play_game_on(input, output, seed);
   return 0;
 }
