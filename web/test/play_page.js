@@ -88,6 +88,9 @@ async function pressOnTheEnd(tab, label) {
   assert.deepEqual(after.parts, finished.parts, `${label}: keys on the last answer changed the screen`);
   assert.ok(after.ended, `${label}: a new game started`);
   assert.notEqual(after.focused, 'new-game', `${label}: New game has the focus at the end`);
+  // New game is one Tab away, for a new game on purpose.
+  await tab.keyboard.press('Tab');
+  assert.equal((await readScreen(tab)).focused, 'new-game', `${label}: Tab at the end`);
 }
 
 // Types each scripted line once its prompt shows; the game must end by the
@@ -132,6 +135,17 @@ async function playNewGame(tab, first, label) {
     screen = await awaitPromptOrEnd(tab, text.length);
   }
   checkStructure(screen, sent, label);
+}
+
+// What a screen reader gets of the log: its name and its text, which holds
+// the game's own and not the player's lines a second time.
+async function checkLog(tab, label) {
+  const tree = await tab.accessibility.snapshot({ interestingOnly: false });
+  const find = (node) => node.role === 'log' ? node : (node.children || []).map(find).find(Boolean);
+  const text = (node) => node.role === 'StaticText' ? node.name : (node.children || []).map(text).join('');
+  const log = find(tree);
+  assert.equal(log && log.name, '對局 Game', `${label}: the log's name`);
+  assert.equal(text(log), gameText(await readScreen(tab)), `${label}: the log's text`);
 }
 
 async function checkAxe(tab, label) {
@@ -320,7 +334,7 @@ describe('Chromium', () => {
     }, { viewport });
   });
 
-  test('axe-core finds nothing at the start, mid-game and at the end', async () => {
+  test('axe-core finds nothing at the start, mid-game and at the end; the log reads the game alone', async () => {
     const game = games[2];
     await visit(served, game.seed, async (tab) => {
       await tab.evaluate(axe.source);
@@ -330,7 +344,10 @@ describe('Chromium', () => {
         if (screen.ended) break;
         await typeLine(tab, line);
         screen = await awaitPromptOrEnd(tab, gameText(screen).length);
-        if (index === 2) await checkAxe(tab, 'mid-game');
+        if (index === 2) {
+          await checkAxe(tab, 'mid-game');
+          await checkLog(tab, 'mid-game');
+        }
       }
       assert.ok(screen.ended);
       await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
