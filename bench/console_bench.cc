@@ -1,4 +1,4 @@
-// The console's reads, through the game's own file descriptor buffer, against
+// The console's reads, through the game's own file descriptor input, against
 // the C library's reading of the same long inputs, from the same files, in
 // bytes per second.
 
@@ -8,12 +8,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console.h"
-#include "fd_streambuf.h"
+#include "fd_console.h"
 
 namespace {
 
@@ -37,10 +36,10 @@ void count_bytes(benchmark::State& state) {
 }
 
 void game_token(benchmark::State& state, const std::string& path) {
-  std::stringbuf out;
+  console_output out;
   for (auto _ : state) {
     int fd = open(path.c_str(), O_RDONLY);
-    fd_streambuf in(fd);
+    fd_input in(fd);
     console_attach(in, out);
     int first, third;
     read_token(first, third);
@@ -55,10 +54,10 @@ void game_token(benchmark::State& state, const std::string& path) {
 }
 
 void game_number(benchmark::State& state) {
-  std::stringbuf out;
+  console_output out;
   for (auto _ : state) {
     int fd = open(number_file.c_str(), O_RDONLY);
-    fd_streambuf in(fd);
+    fd_input in(fd);
     console_attach(in, out);
     int n;
     read_result result;

@@ -28,7 +28,7 @@ endif()
 # links; _FORTIFY_SOURCE needs the optimiser.
 option(ABGAME_HARDENING "Build the game with Debian's hardening flags" ON)
 if(ABGAME_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target abgame abgame_core)
+  foreach(target abgame abgame_core abgame_fd)
     target_compile_definitions(${target} PRIVATE
       $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
     target_compile_options(${target} PRIVATE

@@ -4,12 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
-#include "console.h"
 #include "game.h"
-#include "random.h"
+#include "text_console.h"
 
 namespace {
 
@@ -27,11 +25,9 @@ std::uint32_t seed_of(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  std::stringbuf in(std::string(reinterpret_cast<const char*>(data), size));
-  std::stringbuf out;
-  console_attach(in, out);
-  seed_random(seed_of(data, size));
-  play_game();
-  if (out.str().size() > most_output) std::abort();
+  text_input in(std::string(reinterpret_cast<const char*>(data), size));
+  text_output out;
+  play_game_on(in, out, seed_of(data, size));
+  if (out.written.size() > most_output) std::abort();
   return 0;
 }

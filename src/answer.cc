@@ -15,39 +15,42 @@ void new_answer(int& ones, int& tens, int& hundreds) {
 }
 
 void score_guess(int n, int ones, int tens, int hundreds, int& a, int& b) {
-  int u = n % 10;
-  int t = n / 10 % 10;
-  int h = n / 100 % 10;
+  int guess_ones = n % 10;
+  int guess_tens = n / 10 % 10;
+  int guess_hundreds = n / 100 % 10;
   a = 0;
   b = 0;
-  if (u == ones)
+  if (guess_ones == ones)
     ++a;
-  else if (u == tens || u == hundreds)
+  else if (guess_ones == tens || guess_ones == hundreds)
     ++b;
-  if (t == tens)
+  if (guess_tens == tens)
     ++a;
-  else if (t == ones || t == hundreds)
+  else if (guess_tens == ones || guess_tens == hundreds)
     ++b;
-  if (h == hundreds)
+  if (guess_hundreds == hundreds)
     ++a;
-  else if (h == ones || h == tens)
+  else if (guess_hundreds == ones || guess_hundreds == tens)
     ++b;
 }
 
 int answer_proc(int request) {
+  // 1 once the player has found the number or given up, in this game.
   static int get_answer = 0;
-  static int aa = 0;
-  static int bb = 0;
-  static int cc = 0;
+  // The computer's number, digit by digit.
+  static int aa = 0;  // ones
+  static int bb = 0;  // tens
+  static int cc = 0;  // hundreds
+  // The player's entries so far in this game, giving up included.
   static int answer_times = 0;
 
-  if (request == 1) {
+  if (request == answer_new_game) {
     get_answer = 0;
     new_answer(aa, bb, cc);
     answer_times = 0;
   }
   int number = 100 * cc + 10 * bb + aa;
-  if (request == 2) {
+  if (request == answer_reveal) {
     write_text(text_answer);
     write_number(number);
     write_text("\n");
@@ -68,6 +71,8 @@ int answer_proc(int request) {
     get_answer = 1;
     write_text(text_answer);
     write_number(number);
+    // No line break: the next text runs on, as in "答案= 123次序= 2", which
+    // is how the game shows giving up and what every transcript holds.
     return 1;
   }
 

@@ -3,11 +3,15 @@
 
 // The computer's number and the player's turns at guessing it.
 
-// request 1: a new number, then a turn; 2: show the number; anything else: a
-// turn. Returns 1 once the player has found the number or given up.
+// What answer_proc is asked to do; any other request is a turn too.
+constexpr int answer_turn = 0;      // the player's next guess
+constexpr int answer_new_game = 1;  // a new number, then a guess
+constexpr int answer_reveal = 2;    // show the number
+
+// Returns get_answer: 1 once the player has found the number or given up.
 int answer_proc(int request);
 
-// Three pairwise distinct random digits.
+// Three pairwise distinct random digits, the ones drawn first.
 void new_answer(int& ones, int& tens, int& hundreds);
 
 // Scores guess n against the number, digit by digit: a digit in its own place

@@ -1,34 +1,23 @@
 #include "console.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-using traits = std::streambuf::traits_type;
-constexpr int end_of_input = traits::eof();
+constexpr int end_of_input = -1;
 
-// Reads as an ended input and takes every write without keeping it.
-std::streambuf& nowhere() {
-  static struct : std::streambuf {
-  } buffer;
-  return buffer;
-}
+console_input nowhere_in;
+console_output nowhere_out;
+console_input* console_in = &nowhere_in;
+console_output* console_out = &nowhere_out;
 
-std::streambuf*& console_in() {
-  static std::streambuf* in = &nowhere();
-  return in;
-}
-
-std::streambuf*& console_out() {
-  static std::streambuf* out = &nowhere();
-  return out;
-}
-
-// Bytes taken from the input but not yet read by the game. Scanning them here
-// rather than byte by byte through the stream buffer keeps the reads fast.
+// Bytes taken from the input but not yet read by the game: the only copy.
+// Scanning them here rather than asking the input byte by byte keeps the
+// reads fast. Aligned, and always filled whole from its start, so that a file
+// opened for direct reads, which takes only aligned blocks, reads too.
 struct pending_input {
-  char bytes[1 << 16];
+  alignas(4096) char bytes[1 << 16];
   std::size_t next = 0;
   std::size_t end = 0;
   bool ended = false;
@@ -36,44 +25,64 @@ struct pending_input {
   bool in_token = false;
 };
 
-pending_input& pending() {
-  static pending_input input;
-  return input;
+pending_input pending;
+
+// Written but not yet flushed: a prompt goes out in one write.
+struct pending_output {
+  char bytes[1 << 12];
+  std::size_t size = 0;
+};
+
+pending_output unflushed;
+
+void flush() {
+  if (unflushed.size == 0) return;
+  console_out->write(unflushed.bytes, unflushed.size);
+  unflushed.size = 0;
+}
+
+void write_bytes(const char* bytes, std::size_t size) {
+  if (size > sizeof unflushed.bytes - unflushed.size) {
+    flush();
+    if (size > sizeof unflushed.bytes) {
+      console_out->write(bytes, size);
+      return;
+    }
+  }
+  std::memcpy(unflushed.bytes + unflushed.size, bytes, size);
+  unflushed.size += size;
 }
 
 // Takes what the input has ready, waiting only when it has nothing. The end,
 // once found, stays: a terminal gives it once for each Ctrl-D.
 bool fill() {
-  pending_input& p = pending();
-  if (p.ended) return false;
-  std::streambuf& in = *console_in();
-  if (in.sgetc() == end_of_input) {
-    p.ended = true;
-    return false;
-  }
-  // A stream buffer without a buffer of its own has one byte ready at least.
-  std::streamsize ready = std::clamp<std::streamsize>(
-      in.in_avail(), 1, static_cast<std::streamsize>(sizeof p.bytes));
-  p.next = 0;
-  p.end = static_cast<std::size_t>(in.sgetn(p.bytes, ready));
-  return p.end > 0;
+  if (pending.ended) return false;
+  pending.next = 0;
+  pending.end = console_in->read(pending.bytes, sizeof pending.bytes);
+  if (pending.end == 0) pending.ended = true;
+  return !pending.ended;
 }
 
 bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// 0 to 255, whether char is signed or not.
+int byte_value(char c) { return static_cast<unsigned char>(c); }
+
+// The same on every platform, whether char is signed or not.
+int signed_byte(int c) { return c < 128 ? c : c - 256; }
+
 // Takes bytes while take(byte) says so; returns the first byte it refuses,
 // left unread, or end_of_input.
 template <typename Take>
 int take_while(Take take) {
-  pending_input& p = pending();
   for (;;) {
-    const char* at = p.bytes + p.next;
-    const char* end = p.bytes + p.end;
-    while (at != end && take(traits::to_int_type(*at))) ++at;
-    p.next = static_cast<std::size_t>(at - p.bytes);
-    if (at != end) return traits::to_int_type(*at);
+    const char* at = pending.bytes + pending.next;
+    const char* end = pending.bytes + pending.end;
+    while (at != end && take(byte_value(*at))) ++at;
+    pending.next = static_cast<std::size_t>(at - pending.bytes);
+    if (at != end) return byte_value(*at);
     if (!fill()) return end_of_input;
   }
 }
@@ -83,81 +92,73 @@ int peek_byte() {
   return take_while([](int) { return false; });
 }
 
-void skip_byte() { ++pending().next; }
-
-// The same on every platform, whether char is signed or not.
-int signed_byte(int c) { return c < 128 ? c : c - 256; }
+void skip_byte() { ++pending.next; }
 
 void skip_rest_of_token() {
   take_while([](int c) { return !is_space(c); });
-  pending().in_token = false;
+  pending.in_token = false;
 }
 
-// Flushes, so that the prompt is out before its answer is awaited, then
-// finishes what the last score token left.
-void begin_read() {
-  console_out()->pubsync();
-  if (pending().in_token) skip_rest_of_token();
+// What every read does first: flushes, so that the prompt is out before its
+// answer is awaited, then finishes what the last score token left.
+void flush_and_finish_token() {
+  flush();
+  if (pending.in_token) skip_rest_of_token();
 }
 
-// Begins a read, then skips whitespace and returns the first other byte,
-// unread.
-int start_read() {
-  begin_read();
+// What a read of an entry does first: flush_and_finish_token, then skips
+// whitespace and returns the entry's first byte, unread.
+int skip_to_entry() {
+  flush_and_finish_token();
   return take_while(is_space);
 }
 
 }  // namespace
 
-void console_attach(std::streambuf& in, std::streambuf& out) {
-  console_in() = &in;
-  console_out() = &out;
-  pending_input& p = pending();
-  p.next = 0;
-  p.end = 0;
-  p.ended = false;
-  p.in_token = false;
+void console_attach(console_input& in, console_output& out) {
+  console_in = &in;
+  console_out = &out;
+  pending.next = 0;
+  pending.end = 0;
+  pending.ended = false;
+  pending.in_token = false;
+  unflushed.size = 0;
 }
 
 void console_detach() {
-  const std::streambuf::pos_type cannot_seek(std::streambuf::off_type(-1));
-  std::streambuf& in = *console_in();
-  pending_input& p = pending();
-  // Finishing a token cannot wait on an input that seeks: it is a file.
-  if (in.pubseekoff(0, std::ios_base::cur, std::ios_base::in) != cannot_seek) {
-    if (p.in_token) skip_rest_of_token();
-    in.pubseekoff(-static_cast<std::streambuf::off_type>(p.end - p.next),
-                  std::ios_base::cur, std::ios_base::in);
+  flush();
+  // Finishing a token cannot wait on an input that takes bytes back: it is a
+  // file.
+  if (console_in->give_back(0)) {
+    if (pending.in_token) skip_rest_of_token();
+    console_in->give_back(pending.end - pending.next);
   }
-  console_out()->pubsync();
-  console_attach(nowhere(), nowhere());
+  console_attach(nowhere_in, nowhere_out);
 }
 
-void write_text(const char* text) {
-  console_out()->sputn(text, traits::length(text));
-}
+void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
 
 void write_number(int n) {
   char digits[16];
   std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
-  console_out()->sputn(digits, end.ptr - digits);
+  write_bytes(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
 bool read_byte(char& c) {
-  begin_read();
+  flush_and_finish_token();
   int byte = peek_byte();
   if (byte == end_of_input) {
     c = '\0';
     return false;
   }
   skip_byte();
-  c = traits::to_char_type(byte);
+  c = static_cast<char>(byte);
   return true;
 }
 
 void read_integer(int& n, read_result& result) {
   n = 0;
-  int c = start_read();
+  int c = skip_to_entry();
   bool negative = c == '-';
   if (c == '-' || c == '+') {
     skip_byte();
@@ -192,7 +193,7 @@ void read_integer(int& n, read_result& result) {
 void read_token(int& first, int& third) {
   first = 0;
   third = 0;
-  start_read();
+  skip_to_entry();
   for (int place = 1; place <= 3; ++place) {
     int c = peek_byte();
     if (c == end_of_input || is_space(c)) return;
@@ -200,5 +201,5 @@ void read_token(int& first, int& third) {
     if (place == 1) first = signed_byte(c);
     if (place == 3) third = signed_byte(c);
   }
-  pending().in_token = true;
+  pending.in_token = true;
 }

@@ -1,7 +1,7 @@
 #ifndef ABGAME_CONSOLE_H
 #define ABGAME_CONSOLE_H
 
-#include <streambuf>
+#include <cstddef>
 
 // The game's only input and output. Reads keep nothing but what they return,
 // so the game's memory stays flat however long a line the player types, and
@@ -10,11 +10,29 @@
 // a prompt is out before its answer is awaited. Once a read has found the end
 // of input, every later read finds it at once, without asking the input again.
 
-// Until something is attached, the input has ended and output goes nowhere.
-void console_attach(std::streambuf& in, std::streambuf& out);
+// Where the console's bytes come from: a descriptor, a page, a test's text.
+// As it is, an input that has ended.
+struct console_input {
+  // Reads into bytes what the input has, up to size, waiting only while it
+  // has nothing; 0 means it has ended.
+  virtual std::size_t read(char*, std::size_t) { return 0; }
+  // Gives the last count bytes read back to the input, for whoever reads it
+  // next; false where it cannot, as on a pipe. Giving back none only asks.
+  virtual bool give_back(std::size_t) { return false; }
+};
 
-// Flushes the output and lets go of both buffers. An input that can seek
-// back, such as a file, is left just after the last byte the game used, for
+// Where the console's bytes go. As it is, it drops them.
+struct console_output {
+  // Writes all of bytes, or drops what cannot be written.
+  virtual void write(const char*, std::size_t) {}
+};
+
+// The console reads and writes these until the next attach or detach. Until
+// something is attached, the input has ended and output goes nowhere.
+void console_attach(console_input& in, console_output& out);
+
+// Flushes the output and lets go of both. An input that can take bytes back,
+// such as a file, is left just after the last byte the game used, for
 // whoever reads it next; the rest of a score token counts as used.
 void console_detach();
 

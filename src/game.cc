@@ -3,52 +3,50 @@
 #include "answer.h"
 #include "console.h"
 #include "guess.h"
+#include "random.h"
 #include "texts.h"
 
 namespace {
 
-void write_order_line(int order) {
+// Once the player has found the number or given up, the turn is skipped.
+void player_turn(bool opening, int& answer_done) {
+  if (answer_done != 0) return;
+  answer_done = answer_proc(opening ? answer_new_game : answer_turn);
+}
+
+// Once the computer has found the number it stays silent, order line and all.
+void computer_turn(bool opening, int order, int& guess_done) {
+  if (guess_done != 0) return;
   write_text(text_order);
   write_number(order);
   write_text("\n");
-}
-
-// Once the computer has found the number it stays silent.
-void computer_turn(int& order, int& guess_done) {
-  if (guess_done != 0) return;
-  order += 2;
-  write_order_line(order);
-  guess_done = guess_proc(0);
+  guess_done = guess_proc(opening ? guess_new_game : guess_turn);
 }
 
 }  // namespace
 
 void play_game() {
-  char reply;
-  int order;
-  int answer_done;
-  int guess_done = 0;
-
   write_text(text_first_question);
+  char reply;
   read_byte(reply);
-  if (reply == 'y') {
-    order = 1;
-    write_order_line(order);
-    guess_done = guess_proc(1);
-    answer_done = answer_proc(1);
-    for (int round_no = 1; round_no <= 9; ++round_no) {
-      computer_turn(order, guess_done);
-      if (answer_done == 0) answer_done = answer_proc(0);
-    }
-  } else {
-    answer_done = answer_proc(1);
-    order = 2;
-    write_order_line(order);
-    guess_done = guess_proc(1);
-    for (int round_no = 1; round_no <= 9; ++round_no) {
-      if (answer_done == 0) answer_done = answer_proc(0);
-      computer_turn(order, guess_done);
-    }
+  const bool computer_first = reply == 'y';
+  int answer_done = 0;
+  int guess_done = 0;
+  // The opening round starts each side's game; ten rounds in all.
+  for (int round_no = 0; round_no < 10; ++round_no) {
+    const bool opening = round_no == 0;
+    // The place of the computer's turn among all the turns, counted from 1.
+    const int order = 2 * round_no + (computer_first ? 1 : 2);
+    if (computer_first) computer_turn(opening, order, guess_done);
+    player_turn(opening, answer_done);
+    if (!computer_first) computer_turn(opening, order, guess_done);
   }
-  if (answer_done == 0) answer_proc(2);
+  if (answer_done == 0) answer_proc(answer_reveal);
+}
+
+void play_game_on(console_input& in, console_output& out, std::uint32_t seed) {
+  console_attach(in, out);
+  seed_random(seed);
+  play_game();
+  console_detach();
 }

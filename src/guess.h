@@ -2,11 +2,17 @@
 #define ABGAME_GUESS_H
 
 // The computer's turns at guessing the player's number, led by a fixed
-// decision table and, where the table ends, by random guesses.
+// decision table (guess_table.cc) and, where the table ends, by random
+// guesses.
 
-// A non-zero restart goes back to the first row; then one guess is made and
-// scored. Returns 1 once a guess has been scored with three A.
-int guess_proc(int restart);
+// What guess_proc is asked to do. Any mode other than guess_turn starts anew.
+constexpr int guess_turn = 0;      // the computer's next guess
+constexpr int guess_new_game = 1;  // back to the first row, then a guess
+
+// Makes one guess and has it scored, after going back to the first row for
+// guess_new_game. Returns get_answer: 1 once a guess has been scored with
+// three A, in this game.
+int guess_proc(int mode);
 
 // Shows the guess and reads the player's score: A from the first byte of the
 // token, B from its third, each byte's code less that of '0'.
@@ -15,6 +21,8 @@ void give_guess(int guess, int& a, int& b);
 // The state in which every guess is drawn at random, for the rest of a game.
 constexpr int random_state = 999;
 
+// What a test of a row looks at in a score. Unscoped, so that each test in
+// the table reads as short as on its printed line: {A, 2, 75}.
 enum quantity { A, B, A_PLUS_B };
 
 // If the quantity of the score equals value, the next state is next.
@@ -33,10 +41,17 @@ struct table_row {
   int otherwise;
 };
 
+// Every row, by rising state; not every state below the last has one.
 extern const table_row decision_table[];
 extern const int decision_table_rows;
 
 // The row of state, or nullptr when the table has none.
 const table_row* find_row(int state);
+
+// The A, the B or their sum of a score.
+int measure(quantity what, int a, int b);
+
+// The state after row's guess has scored a and b.
+int next_state(const table_row& row, int a, int b);
 
 #endif

@@ -1,17 +1,12 @@
 #include <cstdint>
 #include <ctime>
 
-#include "console.h"
-#include "fd_streambuf.h"
+#include "fd_console.h"
 #include "game.h"
-#include "random.h"
 
 int main() {
-  fd_streambuf input(0);
-  fd_streambuf output(1);
-  console_attach(input, output);
-  seed_random(static_cast<std::uint32_t>(std::time(nullptr)));
-  play_game();
-  console_detach();
+  fd_input input(0);
+  fd_output output(1);
+  play_game_on(input, output, static_cast<std::uint32_t>(std::time(nullptr)));
   return 0;
 }

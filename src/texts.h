@@ -41,7 +41,8 @@ inline constexpr char text_found[] =
 // "，結果="
 inline constexpr char text_result[] = "\xa1\x41\xb5\xb2\xaa\x47=";
 
-// Then the computer's number.
+// Then the computer's number: a line break follows when it is shown at the
+// end of the game, none when the player gives up.
 // "答案= "
 inline constexpr char text_answer[] = "\xb5\xaa\xae\xd7= ";
 

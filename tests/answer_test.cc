@@ -61,11 +61,11 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   string miss = guess_missing(number);
   scripted_console console(miss + "\n" + miss + "\n" + std::to_string(number) +
                            "\n" + "999\n");
-  EXPECT_EQ(answer_proc(1), 0);
-  EXPECT_EQ(answer_proc(0), 0);
-  EXPECT_EQ(answer_proc(0), 1);
+  EXPECT_EQ(answer_proc(answer_new_game), 0);
+  EXPECT_EQ(answer_proc(answer_turn), 0);
+  EXPECT_EQ(answer_proc(answer_turn), 1);
   // Once found, a turn neither asks nor reads.
-  EXPECT_EQ(answer_proc(0), 1);
+  EXPECT_EQ(answer_proc(answer_turn), 1);
   EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n" + prompt +
                                    "答案次數= 2，結果=0a0b\n" + prompt +
                                    "答案次數= 3，您猜對了，答案= " +
@@ -78,9 +78,9 @@ TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
   for (const string& typed : endings) {
     string number = std::to_string(number_for_seed(5));
     scripted_console console(typed);
-    EXPECT_EQ(answer_proc(1), 1) << '"' << typed << '"';
-    EXPECT_EQ(answer_proc(0), 1);
-    EXPECT_EQ(answer_proc(2), 1);
+    EXPECT_EQ(answer_proc(answer_new_game), 1) << '"' << typed << '"';
+    EXPECT_EQ(answer_proc(answer_turn), 1);
+    EXPECT_EQ(answer_proc(answer_reveal), 1);
     EXPECT_EQ(console.written(),
               prompt + "答案= " + number + "答案= " + number + "\n");
   }
@@ -89,7 +89,7 @@ TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
 TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
   number_for_seed(3);
   scripted_console console("x5\n");
-  EXPECT_EQ(answer_proc(1), 0);
+  EXPECT_EQ(answer_proc(answer_new_game), 0);
   EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n");
   EXPECT_EQ(console.unread(), "x5\n");
 }
@@ -97,9 +97,9 @@ TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
 TEST(AnswerProc, NewGameStartsCountingAgain) {
   int number = number_for_seed(9);
   scripted_console console("0 " + std::to_string(number));
-  EXPECT_EQ(answer_proc(1), 1);
+  EXPECT_EQ(answer_proc(answer_new_game), 1);
   seed_random(9);
-  EXPECT_EQ(answer_proc(1), 1);
+  EXPECT_EQ(answer_proc(answer_new_game), 1);
   EXPECT_EQ(console.written(), prompt + "答案= " + std::to_string(number) +
                                    prompt + "答案次數= 1，您猜對了，答案= " +
                                    std::to_string(number) + "\n");

@@ -120,20 +120,19 @@ TEST(ReadByte, TakesOneRawByte) {
 
 // Hands over one chunk at each request, as a terminal gives a line or a pipe
 // what has been written so far, then ends; counts the requests.
-struct chunked_input : std::streambuf {
+struct chunked_input : console_input {
   explicit chunked_input(std::vector<string> given)
       : chunks(std::move(given)) {}
   std::vector<string> chunks;
   std::size_t served = 0;
   int requests = 0;
 
-  int_type underflow() override {
-    if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+  std::size_t read(char* bytes, std::size_t size) override {
     ++requests;
-    if (served == chunks.size()) return traits_type::eof();
-    string& chunk = chunks[served++];
-    setg(&chunk[0], &chunk[0], &chunk[0] + chunk.size());
-    return traits_type::to_int_type(chunk[0]);
+    if (served == chunks.size()) return 0;
+    const string& chunk = chunks[served++];
+    EXPECT_LE(chunk.size(), size);
+    return chunk.copy(bytes, size);
   }
 };
 
@@ -156,7 +155,7 @@ TEST(ReadToken, ReturnsOnceItHasTheThirdByte) {
   };
   for (const auto& c : cases) {
     chunked_input in(c.chunks);
-    std::stringbuf out;
+    text_output out;
     console_attach(in, out);
     int first = -99;
     int third = -99;
@@ -172,7 +171,7 @@ TEST(ReadToken, ReturnsOnceItHasTheThirdByte) {
 TEST(Read, TheEndOfInputIsFinal) {
   // A terminal after Ctrl-D at the start of a line: the end, then more lines.
   chunked_input in({});
-  std::stringbuf out;
+  text_output out;
   console_attach(in, out);
   char c = 'x';
   EXPECT_FALSE(read_byte(c));
@@ -190,27 +189,9 @@ TEST(Read, TheEndOfInputIsFinal) {
   console_detach();
 }
 
-// Holds no buffer: each byte is handed over on its own, as by an
-// unbuffered standard input.
-struct unbuffered_input : std::streambuf {
-  explicit unbuffered_input(string given) : bytes(std::move(given)) {}
-  string bytes;
-  std::size_t next = 0;
-
-  int_type underflow() override {
-    if (next == bytes.size()) return traits_type::eof();
-    return traits_type::to_int_type(bytes[next]);
-  }
-  int_type uflow() override {
-    int_type c = underflow();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) ++next;
-    return c;
-  }
-};
-
-TEST(Read, TakesAnUnbufferedInputByteByByte) {
-  unbuffered_input in("y 42 1a2b\n");
-  std::stringbuf out;
+TEST(Read, TakesAnInputThatGivesOneByteAtATime) {
+  text_input in("y 42 1a2b\n", 1);
+  text_output out;
   console_attach(in, out);
   char reply;
   EXPECT_TRUE(read_byte(reply));
@@ -239,8 +220,8 @@ TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
       {"n 42", ""},
   };
   for (const auto& c : cases) {
-    std::stringbuf in(c.typed);
-    std::stringbuf out;
+    text_input in(c.typed);
+    text_output out;
     console_attach(in, out);
     char reply;
     read_byte(reply);
@@ -250,22 +231,20 @@ TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
     int first, third;
     read_token(first, third);
     console_detach();
-    std::string left;
-    for (int b; (b = in.sbumpc()) != EOF;) left += static_cast<char>(b);
-    EXPECT_EQ(left, c.left) << c.typed;
+    EXPECT_EQ(in.rest(), c.left) << c.typed;
   }
 }
 
 TEST(ConsoleDetach, WaitsForNothingOnAnInputThatCannotSeek) {
   chunked_input in({"1a2", "bcd\n"});
-  std::stringbuf out;
+  text_output out;
   console_attach(in, out);
   int first, third;
   read_token(first, third);
   write_text("done");
   console_detach();
   EXPECT_EQ(in.requests, 1);
-  EXPECT_EQ(out.str(), "done");
+  EXPECT_EQ(out.written, "done");
 }
 
 TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
@@ -274,7 +253,8 @@ TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
   write_number(-2147483647 - 1);
   write_number(0);
   write_number(19);
-  EXPECT_EQ(console.output.str(), "a{@b-2147483648019");
+  console_detach();
+  EXPECT_EQ(console.output.written, "a{@b-2147483648019");
 }
 
 }  // namespace

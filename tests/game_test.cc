@@ -139,4 +139,19 @@ TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
 }
 
+// Seed 99958 plays a game whose random guesses, after the table's 136, 289
+// and 497, run out of redraws: the sixth guess keeps a repeated digit after
+// the ones' nine. Every guess is pinned, and with them the order of the draws
+// and the redraw counts.
+TEST(Game, SeededRandomGuessesKeepTheirRedrawCounts) {
+  string typed = "n\n0\n0a0b\n0a1b\n0a0b\n";
+  for (int turn = 4; turn <= 10; ++turn) typed += "0a0b\n";
+  string expected = question + prompt + gave_up(843);
+  const char* guesses[] = {"136", "289", "497", "715", "863",
+                           "266", "876", "569", "976", "231"};
+  for (int turn = 1; turn <= 10; ++turn)
+    expected += order(2 * turn) + computer(guesses[turn - 1]);
+  EXPECT_EQ(play(typed, 99958), expected);
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +19,9 @@ using std::string;
 using std::vector;
 
 bool is_three_distinct_digits(int n) {
-  int h = n / 100, t = n / 10 % 10, o = n % 10;
-  return n >= 100 && n <= 999 && h != 0 && t != 0 && o != 0 && h != t &&
-         h != o && t != o;
+  int hundreds = n / 100, tens = n / 10 % 10, ones = n % 10;
+  return n >= 100 && n <= 999 && hundreds != 0 && tens != 0 && ones != 0 &&
+         hundreds != tens && hundreds != ones && tens != ones;
 }
 
 TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
@@ -71,39 +73,36 @@ string true_score(int number, int guess) {
 
 // Input that answers each of the computer's guesses as it appears, with the
 // true score of the number, and remembers the guesses.
-class honest_player : public std::streambuf {
+class honest_player : public console_input {
  public:
-  honest_player(int number, const std::stringbuf& shown)
+  honest_player(int number, const text_output& shown)
       : number_(number), shown_(shown) {}
   vector<int> guesses;
 
- protected:
-  int_type underflow() override {
+  std::size_t read(char* bytes, std::size_t size) override {
     const string marker = big5("猜答案為 ");
-    string shown = shown_.str();
+    const string& shown = shown_.written;
     std::size_t at = shown.rfind(marker);
-    if (at == string::npos || at == last_prompt_) return traits_type::eof();
+    if (at == string::npos || at == last_prompt_) return 0;
     last_prompt_ = at;
     int guess = std::stoi(shown.substr(at + marker.size(), 3));
     guesses.push_back(guess);
-    reply_ = true_score(number_, guess) + "\n";
-    setg(&reply_[0], &reply_[0], &reply_[0] + reply_.size());
-    return traits_type::to_int_type(reply_[0]);
+    return (true_score(number_, guess) + "\n").copy(bytes, size);
   }
 
  private:
   int number_;
-  const std::stringbuf& shown_;
+  const text_output& shown_;
   std::size_t last_prompt_ = string::npos;
-  string reply_;
 };
 
 vector<int> guesses_against(int number, int turns) {
-  std::stringbuf shown;
+  text_output shown;
   honest_player player(number, shown);
   console_attach(player, shown);
-  int found = guess_proc(1);
-  for (int turn = 1; turn < turns && found == 0; ++turn) found = guess_proc(0);
+  int found = guess_proc(guess_new_game);
+  for (int turn = 1; turn < turns && found == 0; ++turn)
+    found = guess_proc(guess_turn);
   console_detach();
   return player.guesses;
 }
@@ -135,17 +134,6 @@ TEST(GuessProc, FallsBackToRandomWhereTheTableEnds) {
   EXPECT_TRUE(is_three_distinct_digits(guesses[6])) << guesses[6];
 }
 
-// The state after row when its guess scores a and b: the first test that
-// holds picks it, as the game plays the table.
-int state_after(const table_row& row, int a, int b) {
-  for (const table_test& test : row.tests) {
-    if (test.next == 0) break;
-    int got = test.what == A ? a : test.what == B ? b : a + b;
-    if (got == test.value) return test.next;
-  }
-  return row.otherwise;
-}
-
 // How the fixed strategy fares against each number a player can hold: at
 // which guess it finds the number, or after how many guesses it is left to
 // guess at random.
@@ -169,7 +157,7 @@ TEST(GuessProc, FindsEachNumberOrLeavesItToChance) {
         outcome = {"found at", table_guesses};
         break;
       }
-      state = state_after(*row, score[0] - '0', score[2] - '0');
+      state = next_state(*row, score[0] - '0', score[2] - '0');
     }
     ++profile[outcome];
   }
@@ -185,12 +173,45 @@ TEST(GuessProc, FindsEachNumberOrLeavesItToChance) {
   EXPECT_EQ(profile, expected);
 }
 
+// The guesses against each number, as the table was printed: a change that
+// trades one number's outcome for another's, or only changes a guess the
+// player sees, leaves the profile above as it is but shows here.
+TEST(GuessProc, MakesTheSameGuessesAgainstEachNumber) {
+  std::ifstream fixture(GUESSES_BY_NUMBER_PATH);
+  ASSERT_TRUE(fixture) << GUESSES_BY_NUMBER_PATH;
+  seed_random(1);
+  std::set<int> numbers;
+  for (string line; std::getline(fixture, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int number = 0;
+    fields >> number;
+    vector<int> expected;
+    for (int guess; fields >> guess;) expected.push_back(guess);
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(is_three_distinct_digits(number));
+    ASSERT_FALSE(expected.empty());
+    numbers.insert(number);
+    vector<int> guesses = guesses_against(number, 10);
+    if (expected.back() == number) {
+      // Found: the computer guesses no more.
+      EXPECT_EQ(guesses, expected);
+    } else {
+      // Left to chance: random guesses follow the table's.
+      EXPECT_GT(guesses.size(), expected.size());
+      guesses.resize(expected.size());
+      EXPECT_EQ(guesses, expected);
+    }
+  }
+  EXPECT_EQ(numbers.size(), 9u * 8 * 7);
+}
+
 // The guesses made when the computer's guesses get these scores in turn.
 vector<int> guesses_for(const string& scores) {
   scripted_console console(scores);
-  guess_proc(1);
+  guess_proc(guess_new_game);
   for (char c : scores)
-    if (c == ' ') guess_proc(0);
+    if (c == ' ') guess_proc(guess_turn);
   vector<int> guesses;
   const string marker = "猜答案為 ";
   string shown = console.written();
@@ -219,10 +240,30 @@ TEST(GuessProc, FirstTestThatHoldsDecides) {
 
 TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
   scripted_console console("3a0b 0a0b");
-  EXPECT_EQ(guess_proc(1), 1);
-  EXPECT_EQ(guess_proc(0), 1);
+  EXPECT_EQ(guess_proc(guess_new_game), 1);
+  EXPECT_EQ(guess_proc(guess_turn), 1);
   EXPECT_NE(console.written().find("猜答案為 163"), string::npos);
-  EXPECT_EQ(guess_proc(1), 0);
+  EXPECT_EQ(guess_proc(guess_new_game), 0);
+}
+
+// 0a3b, 0a0b and 0a0b take the table through rows 1, 2 and 10 to its end;
+// the fourth guess is random, and only three A in its score find the number.
+TEST(GuessProc, ARandomGuessScoredThreeAEndsTheGuessing) {
+  const struct {
+    string score;
+    int found;
+  } cases[] = {{"3a0b", 1}, {"0a3b", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    scripted_console console("0a3b 0a0b 0a0b " + c.score + " 0a0b");
+    EXPECT_EQ(guess_proc(guess_new_game), 0);
+    EXPECT_EQ(guess_proc(guess_turn), 0);
+    EXPECT_EQ(guess_proc(guess_turn), 0);
+    EXPECT_EQ(guess_proc(guess_turn), c.found);
+    // The answer stands for the rest of the game.
+    EXPECT_EQ(guess_proc(guess_turn), c.found);
+    EXPECT_NE(console.written().find("猜答案為 613"), string::npos);
+  }
 }
 
 TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
@@ -230,13 +271,13 @@ TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
   string scores = "0a3b 0a3b 0a3b";
   for (int i = 0; i < 2000; ++i) scores += " 0a0b";
   scripted_console console(scores);
-  guess_proc(1);
-  guess_proc(0);
-  guess_proc(0);
+  guess_proc(guess_new_game);
+  guess_proc(guess_turn);
+  guess_proc(guess_turn);
   std::set<int> seen;
   for (int i = 0; i < 2000; ++i) {
-    console.output.str("");
-    ASSERT_EQ(guess_proc(0), 0);
+    console.output.written.clear();
+    ASSERT_EQ(guess_proc(guess_turn), 0);
     string shown = console.written();
     ASSERT_EQ(shown.substr(0, 15), "  猜答案為 ") << shown;
     int guess = std::stoi(shown.substr(15, 3));

@@ -1,9 +1,12 @@
-// Runs the built game as its own process, through pipes, as a script would.
+// Runs the built game as its own process, through pipes, files, sockets and a
+// terminal, as a script or a player would.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +16,85 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "dialogue.h"
 #include "test_console.h"
 
 namespace {
 
 using std::string;
 
+// A limit set on a program before it starts, as by the shell's ulimit.
+struct limit {
+  int resource = -1;
+  rlim_t value = 0;
+};
+
+// Starts program (then its arguments) with standard input and output on in
+// and out, each closed if -1. A report descriptor, if given, stays open as 3.
+pid_t spawn(std::vector<const char*> program, int in, int out, int report = -1,
+            limit bound = {}) {
+  program.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (bound.resource >= 0) {
+      rlimit both = {bound.value, bound.value};
+      if (setrlimit(bound.resource, &both) != 0) _exit(126);
+    }
+    // Each moves out of the way first, so that none is closed before it is
+    // in place; standard error stays the test's.
+    const int places[] = {0, 1, 3};
+    int from[] = {in, out, report};
+    for (int& fd : from)
+      if (fd >= 0) fd = fcntl(fd, F_DUPFD, 10);
+    for (int i = 0; i < 3; ++i) {
+      close(places[i]);
+      if (from[i] >= 0) dup2(from[i], places[i]);
+    }
+    for (int fd = 4; fd < 256; ++fd) close(fd);
+    execv(program[0], const_cast<char* const*>(program.data()));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status of a child, -1 if it was killed; with cpu_seconds, the
+// processor time it took.
+int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (cpu_seconds)
+    *cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Reads what fd gives onto shown until it ends, or, given until, until shown
+// ends with it; false if nothing comes for seconds first, or the end comes
+// before until. A terminal's master side reports the end as an error.
+bool read_from(int fd, string& shown, int seconds, const string& until = "") {
+  for (;;) {
+    if (!until.empty() && shown.size() >= until.size() &&
+        shown.compare(shown.size() - until.size(), until.size(), until) == 0)
+      return true;
+    pollfd ready = {fd, POLLIN, 0};
+    if (poll(&ready, 1, seconds * 1000) != 1) return false;
+    char buffer[4096];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return until.empty();
+    shown.append(buffer, got);
+  }
+}
+
+void write_all(int fd, const string& bytes) {
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+}
+
+// The game as a player starts it, through pipes, its peak memory measured.
 struct game_process {
   pid_t pid = -1;
   int to_game = -1;
@@ -37,19 +111,8 @@ game_process start_game(bool input_closed = false) {
   EXPECT_EQ(pipe(out), 0);
   EXPECT_EQ(pipe(report), 0);
   game_process game;
-  game.pid = fork();
-  if (game.pid == 0) {
-    dup2(in[0], 0);
-    if (input_closed) close(0);
-    dup2(out[1], 1);
-    dup2(report[1], 3);
-    // 0, 1 and 2 are taken, so a pipe is 3 or above; 3 is now the report.
-    for (int fd : {in[0], in[1], out[0], out[1], report[0], report[1]})
-      if (fd > 3) close(fd);
-    execl(PEAK_MEMORY_PATH, PEAK_MEMORY_PATH, ABGAME_PATH,
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  game.pid = spawn({PEAK_MEMORY_PATH, ABGAME_PATH}, input_closed ? -1 : in[0],
+                   out[1], report[1]);
   close(in[0]);
   close(out[1]);
   close(report[1]);
@@ -60,42 +123,26 @@ game_process start_game(bool input_closed = false) {
 }
 
 // Reads what the game writes until it ends with text; false if the game
-// stops writing for five seconds first, as it would with a prompt unflushed.
-bool wait_for(game_process& game, const string& text) {
-  const string expected = big5(text);
-  while (game.shown.size() < expected.size() ||
-         game.shown.compare(game.shown.size() - expected.size(),
-                            expected.size(), expected) != 0) {
-    pollfd ready = {game.from_game, POLLIN, 0};
-    if (poll(&ready, 1, 5000) != 1) return false;
-    char buffer[4096];
-    ssize_t got = read(game.from_game, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    game.shown.append(buffer, got);
-  }
-  return true;
+// stops writing for some seconds first, as it would with a prompt unflushed.
+bool wait_for(game_process& game, const string& text, int seconds = 5) {
+  return read_from(game.from_game, game.shown, seconds, big5(text));
 }
 
 void type(game_process& game, const string& typed) {
-  ASSERT_EQ(write(game.to_game, typed.data(), typed.size()),
-            static_cast<ssize_t>(typed.size()));
+  write_all(game.to_game, typed);
 }
 
 // Closes the game's input, reads the rest of its output and returns its
 // exit status; -1 if it was killed.
 int finish(game_process& game) {
   if (game.to_game >= 0) close(game.to_game);
-  char buffer[4096];
-  for (ssize_t got; (got = read(game.from_game, buffer, sizeof buffer)) > 0;)
-    game.shown.append(buffer, got);
+  read_from(game.from_game, game.shown, 30);
   close(game.from_game);
   char peak[32] = {};
   if (read(game.peak_report, peak, sizeof peak - 1) > 0)
     game.peak_kib = std::atol(peak);
   close(game.peak_report);
-  int status = 0;
-  waitpid(game.pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exit_status(game.pid);
 }
 
 TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
@@ -103,19 +150,18 @@ TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
   ASSERT_TRUE(wait_for(game, question));
   // The reply is one byte: the game must not wait for the one after it.
   type(game, "y");
-  ASSERT_TRUE(wait_for(game, "次序= 1\n  猜答案為 136，請輸入此答案的結果："));
+  ASSERT_TRUE(wait_for(game, order(1) + computer("136")));
   type(game, "0a3b\n");
   ASSERT_TRUE(wait_for(game, prompt));
   type(game, "0\n");
-  ASSERT_TRUE(wait_for(game, "次序= 3\n  猜答案為 361，請輸入此答案的結果："));
+  ASSERT_TRUE(wait_for(game, order(3) + computer("361")));
   type(game, "3a0b\n");
   EXPECT_EQ(finish(game), 0);
   // Giving up shows the number with no line break before the next turn.
-  const string tail = "次序= 3\n  猜答案為 361，請輸入此答案的結果：";
   string shown = utf8(game.shown);
-  ASSERT_GE(shown.size(), tail.size() + 11);
-  EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
-  EXPECT_EQ(shown.substr(shown.size() - tail.size() - 11, 8), "答案= ");
+  EXPECT_TRUE(
+      ends_like(shown, prompt + answer + "###" + order(3) + computer("361")))
+      << shown;
 }
 
 TEST(Executable, PlaysToTheEndPlayerFirst) {
@@ -123,30 +169,28 @@ TEST(Executable, PlaysToTheEndPlayerFirst) {
   ASSERT_TRUE(wait_for(game, question));
   type(game, "n\n");
   for (int turn = 1; turn <= 10; ++turn) {
-    ASSERT_TRUE(wait_for(game, prompt)) << turn;
+    SCOPED_TRACE(turn);
+    ASSERT_TRUE(wait_for(game, prompt));
     type(game, "-1\n");
-    ASSERT_TRUE(wait_for(game, "，請輸入此答案的結果：")) << turn;
-    EXPECT_NE(
-        game.shown.rfind(big5("次序= " + std::to_string(2 * turn) + "\n")),
-        string::npos);
+    ASSERT_TRUE(wait_for(game, score_prompt));
+    EXPECT_NE(game.shown.rfind(big5(order(2 * turn))), string::npos);
     type(game, "0a0b\n");
   }
   EXPECT_EQ(finish(game), 0);
   string shown = utf8(game.shown);
-  ASSERT_GE(shown.size(), 12u);
-  EXPECT_EQ(shown.substr(shown.size() - 12, 8), "答案= ") << shown;
-  EXPECT_EQ(shown.back(), '\n');
+  EXPECT_TRUE(ends_like(shown, answer + "###\n")) << shown;
 }
 
 TEST(Executable, ClosedOrEmptyInputEndsTheGameNormally) {
   for (bool input_closed : {true, false}) {
+    SCOPED_TRACE(input_closed ? "closed" : "empty");
     game_process game = start_game(input_closed);
-    EXPECT_EQ(finish(game), 0) << input_closed;
+    EXPECT_EQ(finish(game), 0);
     string shown = utf8(game.shown);
     // The player gives up at once; the computer makes all ten of its guesses.
-    EXPECT_EQ(shown.rfind(prompt), shown.find(prompt)) << input_closed;
-    EXPECT_NE(shown.find("次序= 20\n"), string::npos) << input_closed;
-    EXPECT_LT(shown.size(), 2000u) << input_closed;
+    EXPECT_EQ(shown.rfind(prompt), shown.find(prompt));
+    EXPECT_NE(shown.find(order(20)), string::npos);
+    EXPECT_LT(shown.size(), 2000u);
   }
 }
 
@@ -190,62 +234,25 @@ TEST(Executable, MemoryStaysFlatWhateverTheLengthOfAnEntry) {
   } cases[] = {
       {"a score token",
        {{"y0a3b", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
-       "次序= 3\n  猜答案為 361，請輸入此答案的結果："},
+       order(3) + computer("361")},
       {"the digits of a guess",
        {{"n", 1}, {"9", size}, {"\n3a0b\n0\n", 1}},
-       "答案="},
+       answer + "###"},
       {"whitespace before a read",
        {{"n", 1}, {" ", size}, {"0\n3a0b\n", 1}},
-       "次序= 2\n  猜答案為 136，請輸入此答案的結果："},
+       order(2) + computer("136")},
       {"letters at a guess prompt",
        {{"n", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
-       "次序= 4\n  猜答案為 289，請輸入此答案的結果："},
+       order(4) + computer("289")},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     game_process game = start_game();
-    EXPECT_EQ(run_with_input(game, c.input), 0) << c.what;
-    EXPECT_LE(game.peak_kib, short_game.peak_kib + 2048) << c.what;
+    EXPECT_EQ(run_with_input(game, c.input), 0);
+    EXPECT_LE(game.peak_kib, short_game.peak_kib + 2048);
     string shown = utf8(game.shown);
-    EXPECT_NE(shown.find(c.ending, shown.size() - c.ending.size() - 12),
-              string::npos)
-        << c.what << ": " << shown;
+    EXPECT_TRUE(ends_like(shown, c.ending)) << shown;
   }
-}
-
-// Reads what fd gives until it ends; false if it gives nothing for seconds.
-bool read_to_end(int fd, string& shown, int seconds) {
-  for (;;) {
-    pollfd ready = {fd, POLLIN, 0};
-    if (poll(&ready, 1, seconds * 1000) != 1) return false;
-    char buffer[4096];
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    // A terminal's master side reports the end as an error.
-    if (got <= 0) return true;
-    shown.append(buffer, got);
-  }
-}
-
-int exit_status(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Starts a program with standard input and output on the given descriptors;
-// an output of -1 starts it with standard output closed.
-pid_t spawn(const char* path, const char* arg, int in, int out) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in, 0);
-    if (out < 0)
-      close(1);
-    else
-      dup2(out, 1);
-    for (int fd = 3; fd < 256; ++fd) close(fd);
-    execl(path, path, arg, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
 }
 
 TEST(Executable, OneCtrlDAtATerminalEndsTheGame) {
@@ -253,35 +260,35 @@ TEST(Executable, OneCtrlDAtATerminalEndsTheGame) {
     const char* where;
     string typed;      // a line typed first, if any
     string then_wait;  // the prompt at which Ctrl-D is pressed
-    string last_order;
+    int last_order;
   } cases[] = {
-      {"the opening question", "", "", "次序= 20"},
-      {"a guess prompt", "n\n", prompt, "次序= 20"},
-      {"a score prompt", "y\n", "，請輸入此答案的結果：", "次序= 19"},
+      {"the opening question", "", "", 20},
+      {"a guess prompt", "n\n", prompt, 20},
+      {"a score prompt", "y\n", score_prompt, 19},
   };
   for (const auto& c : cases) {
-    int terminal;
-    pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      execl(ABGAME_PATH, ABGAME_PATH, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    SCOPED_TRACE(c.where);
+    int terminal, player;
+    ASSERT_EQ(openpty(&terminal, &player, nullptr, nullptr, nullptr), 0);
+    pid_t pid = spawn({ABGAME_PATH}, player, player);
+    close(player);
     game_process game;
     game.from_game = terminal;
-    ASSERT_TRUE(wait_for(game, question)) << c.where;
+    ASSERT_TRUE(wait_for(game, question));
     if (!c.typed.empty()) {
-      ASSERT_EQ(write(terminal, c.typed.data(), c.typed.size()),
-                static_cast<ssize_t>(c.typed.size()));
-      ASSERT_TRUE(wait_for(game, c.then_wait)) << c.where;
+      write_all(terminal, c.typed);
+      ASSERT_TRUE(wait_for(game, c.then_wait));
     }
-    ASSERT_EQ(write(terminal, "\x04", 1), 1);
-    bool ended = read_to_end(terminal, game.shown, 5);
+    write_all(terminal, "\x04");
+    bool ended = read_from(terminal, game.shown, 5);
     if (!ended) kill(pid, SIGKILL);
     close(terminal);
-    EXPECT_TRUE(ended) << c.where << ": still waiting\n" << utf8(game.shown);
-    EXPECT_EQ(exit_status(pid), ended ? 0 : -1) << c.where;
-    EXPECT_NE(game.shown.find(big5(c.last_order)), string::npos) << c.where;
+    EXPECT_TRUE(ended) << "still waiting\n" << utf8(game.shown);
+    EXPECT_EQ(exit_status(pid), ended ? 0 : -1);
+    // The terminal ends each line with CR LF.
+    EXPECT_NE(game.shown.find(
+                  big5(order_heading + std::to_string(c.last_order) + "\r\n")),
+              string::npos);
   }
 }
 
@@ -291,14 +298,16 @@ const string seeded_games[] = {
     "y\n0a0b\n147\n0a1b\n258\n2a0b\n369\n0a0b\n0\n1a1b\n0a0b\n",
 };
 
-string play_seeded(const string& typed, bool non_blocking) {
+// The seeded game's whole dialogue, typed given at once or a few bytes at a
+// time to a non-blocking input.
+string play_seeded(const string& typed, bool non_blocking = false) {
   // The game ends at its last score, which may leave a line break unwritten.
   std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
   EXPECT_EQ(pipe(in), 0);
   EXPECT_EQ(pipe(out), 0);
   if (non_blocking) fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  pid_t pid = spawn(SEEDED_GAME_PATH, "5", in[0], out[1]);
+  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
   close(in[0]);
   close(out[1]);
   // A non-blocking input gets its bytes a few at a time, with pauses between,
@@ -311,7 +320,7 @@ string play_seeded(const string& typed, bool non_blocking) {
   }
   close(in[1]);
   string shown;
-  EXPECT_TRUE(read_to_end(out[0], shown, 5));
+  EXPECT_TRUE(read_from(out[0], shown, 5));
   close(out[0]);
   EXPECT_EQ(exit_status(pid), 0);
   return shown;
@@ -319,11 +328,75 @@ string play_seeded(const string& typed, bool non_blocking) {
 
 TEST(Executable, NonBlockingInputPlaysAsABlockingOne) {
   for (const string& typed : seeded_games) {
-    string blocking = play_seeded(typed, false);
+    SCOPED_TRACE(typed);
+    string blocking = play_seeded(typed);
     // Both games run as far as giving up.
-    EXPECT_NE(utf8(blocking).find("答案= "), string::npos) << typed;
-    EXPECT_EQ(play_seeded(typed, true), blocking) << typed;
+    EXPECT_NE(utf8(blocking).find(answer), string::npos);
+    EXPECT_EQ(play_seeded(typed, true), blocking);
   }
+}
+
+// The replies to the first seeded game, each given at the prompt it answers.
+const std::pair<string, string> prompts_and_replies[] = {
+    {question, "n\n"},        {prompt, "123\n"},
+    {score_prompt, "0a0b\n"}, {prompt, "456\n"},
+    {score_prompt, "1a1b\n"}, {prompt, "0\n"},
+    {score_prompt, "0a2b\n"}, {score_prompt, "1a0b\n"},
+    {score_prompt, "3a0b\n"},
+};
+
+TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
+  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  game_process game;
+  game.from_game = out[0];
+  int turn = 0;
+  for (const auto& [shown, reply] : prompts_and_replies) {
+    SCOPED_TRACE(turn);
+    // Each prompt comes within a second of the reply before it.
+    ASSERT_TRUE(wait_for(game, shown, 1)) << utf8(game.shown);
+    // The game waits for a while with nothing to read, several times over.
+    if (turn++ < 5) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    write_all(in[1], reply);
+  }
+  string rest;
+  EXPECT_TRUE(read_from(out[0], rest, 1));
+  close(in[1]);
+  close(out[0]);
+  double cpu_seconds = 1;
+  EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
+  EXPECT_LT(cpu_seconds, 0.1);
+  EXPECT_EQ(game.shown + rest, play_seeded(seeded_games[0]));
+}
+
+TEST(Executable, NonBlockingOutputGetsEveryByteWithoutSpinning) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, out), 0);
+  // The smallest buffers there are, so that the game finds its output full.
+  int smallest = 1;
+  setsockopt(out[0], SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  setsockopt(out[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
+  const string& typed = seeded_games[1];
+  write_all(in[1], typed);
+  close(in[1]);
+  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
+  close(in[0]);
+  close(out[1]);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  string shown;
+  EXPECT_TRUE(read_from(out[0], shown, 5));
+  close(out[0]);
+  double cpu_seconds = 1;
+  EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
+  EXPECT_LT(cpu_seconds, 0.1);
+  EXPECT_EQ(shown, play_seeded(typed));
 }
 
 TEST(Executable, EndsAtItsLastScoreThoughThePipeStaysOpen) {
@@ -332,45 +405,140 @@ TEST(Executable, EndsAtItsLastScoreThoughThePipeStaysOpen) {
   for (int turn = 1; turn < 10; ++turn) typed += "0a0b\n";
   type(game, typed + "0a0b");
   string shown;
-  EXPECT_TRUE(read_to_end(game.from_game, shown, 2)) << utf8(shown);
+  EXPECT_TRUE(read_from(game.from_game, shown, 2)) << utf8(shown);
   EXPECT_EQ(finish(game), 0);
 }
 
-TEST(Executable, LeavesTheRestOfAFileForTheNextReader) {
-  char path[] = "/tmp/abgame_input_XXXXXX";
+// A file holding typed, opened for reading with the given flags; -1 if the
+// file system refuses them.
+int input_file(const string& typed, int flags = 0) {
+  char path[] = "abgame_input_XXXXXX";
   int file = mkstemp(path);
-  ASSERT_GE(file, 0);
+  if (file < 0) return -1;
+  bool written = write(file, typed.data(), typed.size()) ==
+                 static_cast<ssize_t>(typed.size());
+  close(file);
+  int opened = written ? open(path, O_RDONLY | flags) : -1;
   unlink(path);
+  return opened;
+}
+
+// An empty file for the game's output.
+int output_file() {
+  char path[] = "abgame_output_XXXXXX";
+  int file = mkstemp(path);
+  unlink(path);
+  return file;
+}
+
+// What is in a file from its start, up to 64 KiB.
+string contents(int file) {
+  string held(1 << 16, '\0');
+  held.resize(std::max<ssize_t>(0, pread(file, &held[0], held.size(), 0)));
+  return held;
+}
+
+// What is left in a file from where it stands, up to 64 KiB.
+string rest_of(int file) {
+  string rest(1 << 16, '\0');
+  rest.resize(std::max<ssize_t>(0, read(file, &rest[0], rest.size())));
+  return rest;
+}
+
+TEST(Executable, LeavesTheRestOfAFileForTheNextReader) {
   string typed = "n 0";
   for (int turn = 1; turn < 10; ++turn) typed += " 0a0b";
   // The last score runs on into EXTRA, which is part of it.
   typed += " 0a0bEXTRA\nfor the next reader\n";
-  ASSERT_EQ(write(file, typed.data(), typed.size()),
-            static_cast<ssize_t>(typed.size()));
-  lseek(file, 0, SEEK_SET);
+  int file = input_file(typed);
+  ASSERT_GE(file, 0);
   int out = open("/dev/null", O_WRONLY);
-  EXPECT_EQ(exit_status(spawn(ABGAME_PATH, nullptr, file, out)), 0);
+  EXPECT_EQ(exit_status(spawn({ABGAME_PATH}, file, out)), 0);
   close(out);
-  string rest(64, '\0');
-  rest.resize(std::max<ssize_t>(0, read(file, &rest[0], rest.size())));
+  EXPECT_EQ(rest_of(file), "\nfor the next reader\n");
   close(file);
-  EXPECT_EQ(rest, "\nfor the next reader\n");
 }
 
 TEST(Executable, OutputThatCannotBeWrittenIsDropped) {
   for (const char* output : {"/dev/full", "closed"}) {
+    SCOPED_TRACE(output);
     int in[2];
     ASSERT_EQ(pipe(in), 0);
-    const string typed = "n 123 0a0b 0 3a0b";
-    ASSERT_EQ(write(in[1], typed.data(), typed.size()),
-              static_cast<ssize_t>(typed.size()));
+    write_all(in[1], "n 123 0a0b 0 3a0b");
     close(in[1]);
     int out = string(output) == "closed" ? -1 : open(output, O_WRONLY);
-    pid_t pid = spawn(ABGAME_PATH, nullptr, in[0], out);
+    pid_t pid = spawn({ABGAME_PATH}, in[0], out);
     close(in[0]);
     if (out >= 0) close(out);
-    EXPECT_EQ(exit_status(pid), 0) << output;
+    EXPECT_EQ(exit_status(pid), 0);
   }
+}
+
+// A whole game of ten rounds each, with more than a KiB of dialogue.
+string all_rounds() {
+  string typed = "n\n";
+  for (int turn = 1; turn <= 10; ++turn) typed += "-1\n0a0b\n";
+  return typed;
+}
+
+// The seeded game's dialogue from an input file to an output file.
+string play_seeded_files(int in, int& status, limit bound = {}) {
+  int out = output_file();
+  EXPECT_GE(out, 0);
+  status = exit_status(spawn({SEEDED_GAME_PATH, "5"}, in, out, -1, bound));
+  string shown = contents(out);
+  close(out);
+  return shown;
+}
+
+TEST(Executable, PlaysWithinTheLimitsItIsGiven) {
+  const string typed = all_rounds();
+  const string whole = play_seeded(typed);
+  ASSERT_GT(whole.size(), 1024u);
+  const struct {
+    const char* what;
+    limit bound;
+    string shown;
+  } cases[] = {
+      // Output past a file's size limit is dropped like any failed write.
+      {"a file size limit", {RLIMIT_FSIZE, 1024}, whole.substr(0, 1024)},
+      {"a small stack", {RLIMIT_STACK, 32 << 10}, whole},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int in = input_file(typed);
+    ASSERT_GE(in, 0);
+    int status = -1;
+    EXPECT_EQ(play_seeded_files(in, status, c.bound), c.shown);
+    EXPECT_EQ(status, 0);
+    close(in);
+  }
+}
+
+TEST(Executable, ReadsAFileOpenedForDirectReads) {
+  const string typed = all_rounds();
+  int in = input_file(typed, O_DIRECT);
+  if (in < 0) GTEST_SKIP() << "no direct reads on this file system";
+  int status = -1;
+  EXPECT_EQ(play_seeded_files(in, status), play_seeded(typed));
+  EXPECT_EQ(status, 0);
+  close(in);
+}
+
+TEST(Executable, RunsStartedInDifferentSecondsPlayDifferently) {
+  string shown[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) {
+      // Past the next second, with a margin for a clock that lags a tick.
+      auto second = std::chrono::floor<std::chrono::seconds>(
+          std::chrono::system_clock::now());
+      std::this_thread::sleep_until(second + std::chrono::milliseconds(1100));
+    }
+    game_process game = start_game();
+    EXPECT_EQ(finish(game), 0);
+    shown[run] = utf8(game.shown);
+  }
+  EXPECT_NE(shown[0], shown[1]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Plays every scripted game in tests/games with two builds and fails unless
-# both write the same bytes. A game file NAME is SEED-what.txt: the input,
+# both write the same bytes, the candidate reading it once from the file and
+# once through a pipe. A game file NAME is SEED-what.txt: the input,
 # played with the generator seeded with SEED.
 #
 #   same_transcripts.sh REFERENCE CANDIDATE
@@ -14,21 +15,33 @@ games="$(dirname "$0")/games"
 reference=$1
 candidate=$2
 failed=0
+# The candidate's dialogue with the game file given as a file or a pipe.
+play() {
+  local way=$1 seed=$2 game=$3
+  if [ "$way" = file ]; then
+    $candidate "$seed" <"$game"
+  else
+    # A pipe, not a file, is the point here.
+    # shellcheck disable=SC2002
+    cat "$game" | $candidate "$seed"
+  fi
+}
+line_ends() {
+  if [ "${CRLF:-0}" = 1 ]; then sed 's/\r$//'; else cat; fi
+}
 for game in "$games"/*.txt; do
   name=$(basename "$game")
   seed=${name%%-*}
   expected=$($reference "$seed" <"$game" | od -An -c)
-  if [ "${CRLF:-0}" = 1 ]; then
-    got=$($candidate "$seed" <"$game" | sed 's/\r$//' | od -An -c)
-  else
-    got=$($candidate "$seed" <"$game" | od -An -c)
-  fi
-  if [ "$expected" = "$got" ]; then
-    echo "same: $name"
-  else
-    echo "DIFFERENT: $name"
-    diff <(echo "$expected") <(echo "$got") | head -20
-    failed=1
-  fi
+  for way in file pipe; do
+    got=$(play $way "$seed" "$game" | line_ends | od -An -c)
+    if [ "$expected" = "$got" ]; then
+      echo "same: $name from a $way"
+    else
+      echo "DIFFERENT: $name from a $way"
+      diff <(echo "$expected") <(echo "$got") | head -20
+      failed=1
+    fi
+  done
 done
 exit $failed

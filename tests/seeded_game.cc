@@ -5,18 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console.h"
-#include "fd_streambuf.h"
+#include "fd_console.h"
 #include "game.h"
-#include "random.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  fd_streambuf input(0);
-  fd_streambuf output(1);
-  console_attach(input, output);
-  seed_random(static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
-  play_game();
-  console_detach();
+  fd_input input(0);
+  fd_output output(1);
+  play_game_on(input, output,
+               static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
   return 0;
 }

@@ -4,17 +4,14 @@
 #include <iconv.h>
 
 #include <cstddef>
-#include <sstream>
 #include <string>
 
 #include "answer.h"
 #include "console.h"
+#include "dialogue.h"
 #include "random.h"
+#include "text_console.h"
 
-// The opening question and the player's prompt, as the player reads them.
-inline const std::string question = "先答? (y (yes) or n (no)) ";
-inline const std::string prompt =
-    "猜不到的,請猜一不重覆且不含0之三位數 (例：123，中斷程式請輸入：0):";
 
 // Converts between the game's Big5 and the UTF-8 the tests are written in;
 // a byte that does not convert turns the whole result into "<not CODE>".
@@ -51,15 +48,21 @@ inline std::string rest_of_input() {
 
 // The console reads input and writes into output for the life of the object.
 struct scripted_console {
-  std::stringbuf input;
-  std::stringbuf output;
+  text_input input;
+  text_output output;
 
   explicit scripted_console(const std::string& typed) : input(typed) {
     console_attach(input, output);
   }
   ~scripted_console() { console_detach(); }
 
-  std::string written() const { return utf8(output.str()); }
+  // Detaching flushes, and hands back to the input whatever the console held
+  // of it, so attaching again goes on where the game was.
+  std::string written() {
+    console_detach();
+    console_attach(input, output);
+    return utf8(output.written);
+  }
   std::string unread() { return rest_of_input(); }
 };
 

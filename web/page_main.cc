@@ -5,16 +5,11 @@
 
 #include <cstdint>
 
-#include "console.h"
 #include "game.h"
-#include "page_streambuf.h"
-#include "random.h"
+#include "page_console.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void page_play(std::uint32_t seed) {
   page_input input;
   page_output output;
-  console_attach(input, output);
-  seed_random(seed);
-  play_game();
-  console_detach();
+  play_game_on(input, output, seed);
 }

@@ -1,0 +1,33 @@
+#ifndef ABGAME_FD_CONSOLE_H
+#define ABGAME_FD_CONSOLE_H
+
+#include <cstddef>
+
+#include "console.h"
+
+// Standard input of the real program. Reads return what the descriptor has,
+// waiting on one that is non-blocking until it has something; the end of
+// input and a read error both read as the end. Bytes go back where the
+// descriptor is a file, so that they stay there for whoever reads it next.
+// On Windows a pipe or a file is read as it is, bytes for bytes, and only a
+// console in text mode, where Ctrl-Z then Enter ends the input.
+struct fd_input : console_input {
+  explicit fd_input(int fd);
+  std::size_t read(char* bytes, std::size_t size) override;
+  bool give_back(std::size_t count) override;
+
+  int fd;
+  bool is_file;
+};
+
+// Standard output of the real program. Writes go out whole; output that
+// cannot be written (a closed or full descriptor, a file at its size limit)
+// is dropped.
+struct fd_output : console_output {
+  explicit fd_output(int fd);
+  void write(const char* bytes, std::size_t size) override;
+
+  int fd;
+};
+
+#endif

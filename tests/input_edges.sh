@@ -1,0 +1,46 @@
+#!/bin/bash
+# Holds a seeded game (tests/seeded_game.cc) to what it promises a script at
+# the edges of its input:
+#
+#   input_edges.sh CANDIDATE
+#
+# - a score that ends in a lone CR, on a pipe still held open, is acted on at
+#   once rather than when the writer goes on or goes away;
+# - a file keeps what the game did not use for whoever reads it next.
+set -uo pipefail
+candidate=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# The player's prompt, which follows the computer's first guess once scored.
+prompt=$(printf '猜不到的' | iconv -f UTF-8 -t BIG5)
+{ printf 'y\n0a0b\r'; sleep 4; } | $candidate 7 >"$work/shown" &
+answered=no
+for _ in $(seq 30); do
+  if grep -qF "$prompt" "$work/shown"; then
+    answered=yes
+    break
+  fi
+  sleep 0.1
+done
+wait
+if [ $answered = yes ]; then
+  echo "acted on a score ending in a lone CR at once"
+else
+  echo "FAILED: a score ending in a lone CR waited for more input"
+  failed=1
+fi
+
+typed='n 0'
+for _ in $(seq 9); do typed+=' 0a0b'; done
+# The last score runs on into EXTRA, which is part of it.
+printf '%s 0a0bEXTRA\nfor the next reader\n' "$typed" >"$work/input"
+rest=$({ $candidate 7 >/dev/null; cat; } <"$work/input")
+if [ "$rest" = $'\nfor the next reader' ]; then
+  echo "left the rest of a file for the next reader"
+else
+  echo "FAILED: the next reader of the file got: $rest"
+  failed=1
+fi
+exit $failed
