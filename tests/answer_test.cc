@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 
+#include "dialogue.h"
 #include "random.h"
-#include "test_console.h"
+#include "scripted_console.h"
+#include "secret_number.h"
 
 namespace {
 
@@ -27,14 +29,15 @@ TEST(ScoreGuess, CountsEachGuessedDigitOnItsOwn) {
       {345, 298, 0, 0},   {265, 201, 1, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.guess << " against " << c.number);
     int hundreds = c.number / 100;
     int tens = c.number / 10 % 10;
     int ones = c.number % 10;
     int a = -1;
     int b = -1;
     score_guess(c.guess, ones, tens, hundreds, a, b);
-    EXPECT_EQ(a, c.a) << c.number << " " << c.guess;
-    EXPECT_EQ(b, c.b) << c.number << " " << c.guess;
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
   }
 }
 
@@ -57,7 +60,7 @@ TEST(NewAnswer, DrawsThreeDistinctDigits) {
 }
 
 TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
-  int number = number_for_seed(11);
+  int number = seed_and_peek_number(11);
   string miss = guess_missing(number);
   scripted_console console(miss + "\n" + miss + "\n" + std::to_string(number) +
                            "\n" + "999\n");
@@ -66,43 +69,40 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   EXPECT_EQ(answer_proc(answer_turn), 1);
   // Once found, a turn neither asks nor reads.
   EXPECT_EQ(answer_proc(answer_turn), 1);
-  EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n" + prompt +
-                                   "答案次數= 2，結果=0a0b\n" + prompt +
-                                   "答案次數= 3，您猜對了，答案= " +
-                                   std::to_string(number) + "\n");
+  EXPECT_EQ(console.written(), prompt + result(1, 0, 0) + prompt +
+                                   result(2, 0, 0) + prompt + found(3, number));
   EXPECT_EQ(console.unread(), "\n999\n");
 }
 
 TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
   const string endings[] = {"0\n", "000", "-0", "+0 5", "", "  \n", "-"};
   for (const string& typed : endings) {
-    string number = std::to_string(number_for_seed(5));
+    SCOPED_TRACE(testing::PrintToString(typed));
+    int number = seed_and_peek_number(5);
     scripted_console console(typed);
-    EXPECT_EQ(answer_proc(answer_new_game), 1) << '"' << typed << '"';
+    EXPECT_EQ(answer_proc(answer_new_game), 1);
     EXPECT_EQ(answer_proc(answer_turn), 1);
     EXPECT_EQ(answer_proc(answer_reveal), 1);
-    EXPECT_EQ(console.written(),
-              prompt + "答案= " + number + "答案= " + number + "\n");
+    EXPECT_EQ(console.written(), prompt + gave_up(number) + reveal(number));
   }
 }
 
 TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
-  number_for_seed(3);
+  seed_and_peek_number(3);
   scripted_console console("x5\n");
   EXPECT_EQ(answer_proc(answer_new_game), 0);
-  EXPECT_EQ(console.written(), prompt + "答案次數= 1，結果=0a0b\n");
+  EXPECT_EQ(console.written(), prompt + result(1, 0, 0));
   EXPECT_EQ(console.unread(), "x5\n");
 }
 
 TEST(AnswerProc, NewGameStartsCountingAgain) {
-  int number = number_for_seed(9);
+  int number = seed_and_peek_number(9);
   scripted_console console("0 " + std::to_string(number));
   EXPECT_EQ(answer_proc(answer_new_game), 1);
   seed_random(9);
   EXPECT_EQ(answer_proc(answer_new_game), 1);
-  EXPECT_EQ(console.written(), prompt + "答案= " + std::to_string(number) +
-                                   prompt + "答案次數= 1，您猜對了，答案= " +
-                                   std::to_string(number) + "\n");
+  EXPECT_EQ(console.written(),
+            prompt + gave_up(number) + prompt + found(1, number));
 }
 
 }  // namespace

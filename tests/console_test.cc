@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "test_console.h"
+#include "scripted_console.h"
 
 namespace {
 
@@ -51,13 +51,14 @@ TEST(ReadInteger, TakesSignAndDigitsAndLeavesTheRest) {
       {"  -", 0, read_result::end_of_input, ""},
   };
   for (const integer_case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     scripted_console console(c.typed);
     int n = -99;
     read_result result;
     read_integer(n, result);
-    EXPECT_EQ(n, c.n) << '"' << c.typed << '"';
-    EXPECT_EQ(result, c.result) << '"' << c.typed << '"';
-    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+    EXPECT_EQ(n, c.n);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(console.unread(), c.unread);
   }
 }
 
@@ -85,13 +86,14 @@ TEST(ReadToken, KeepsFirstAndThirdBytesAsSigned) {
       {string("a\0c", 3), 'a', 'c', ""},
   };
   for (const token_case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     scripted_console console(c.typed);
     int first = -99;
     int third = -99;
     read_token(first, third);
-    EXPECT_EQ(first, c.first) << '"' << c.typed << '"';
-    EXPECT_EQ(third, c.third) << '"' << c.typed << '"';
-    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(third, c.third);
+    EXPECT_EQ(console.unread(), c.unread);
   }
 }
 
@@ -110,11 +112,12 @@ TEST(ReadByte, TakesOneRawByte) {
       {"", false, '\0', ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     scripted_console console(c.typed);
     char reply = 'x';
-    EXPECT_EQ(read_byte(reply), c.got) << '"' << c.typed << '"';
-    EXPECT_EQ(reply, c.c) << '"' << c.typed << '"';
-    EXPECT_EQ(console.unread(), c.unread) << '"' << c.typed << '"';
+    EXPECT_EQ(read_byte(reply), c.got);
+    EXPECT_EQ(reply, c.c);
+    EXPECT_EQ(console.unread(), c.unread);
   }
 }
 
@@ -154,16 +157,17 @@ TEST(ReadToken, ReturnsOnceItHasTheThirdByte) {
       {{"2a", "bc"}, 2, '2', 'b', ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.chunks));
     chunked_input in(c.chunks);
     text_output out;
     console_attach(in, out);
     int first = -99;
     int third = -99;
     read_token(first, third);
-    EXPECT_EQ(in.requests, c.requests) << c.chunks[0];
-    EXPECT_EQ(first, c.first) << c.chunks[0];
-    EXPECT_EQ(third, c.third) << c.chunks[0];
-    EXPECT_EQ(rest_of_input(), c.unread) << c.chunks[0];
+    EXPECT_EQ(in.requests, c.requests);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(third, c.third);
+    EXPECT_EQ(rest_of_input(), c.unread);
     console_detach();
   }
 }
@@ -220,6 +224,7 @@ TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
       {"n 42", ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     text_input in(c.typed);
     text_output out;
     console_attach(in, out);
@@ -231,7 +236,7 @@ TEST(ConsoleDetach, LeavesAFileJustAfterWhatTheGameUsed) {
     int first, third;
     read_token(first, third);
     console_detach();
-    EXPECT_EQ(in.rest(), c.left) << c.typed;
+    EXPECT_EQ(in.rest(), c.left);
   }
 }
 

@@ -2,41 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
-#include "test_console.h"
+#include "dialogue.h"
+#include "random.h"
+#include "scripted_console.h"
+#include "secret_number.h"
 
 namespace {
 
 using std::string;
 using std::to_string;
 
-string order(int n) { return "次序= " + to_string(n) + "\n"; }
-// # stands for a digit of a random guess.
-string computer(const string& guess) {
-  return "  猜答案為 " + guess + "，請輸入此答案的結果：";
-}
-string result(int count, int a, int b) {
-  return "答案次數= " + to_string(count) + "，結果=" + to_string(a) + "a" +
-         to_string(b) + "b\n";
-}
-string found(int count, int number) {
-  return "答案次數= " + to_string(count) +
-         "，您猜對了，答案= " + to_string(number) + "\n";
-}
-string gave_up(int number) { return "答案= " + to_string(number); }
-string reveal(int number) { return "答案= " + to_string(number) + "\n"; }
-
-// Equal, but a # in the pattern takes any digit 1 to 9.
-bool matches(const string& shown, const string& pattern) {
-  if (shown.size() != pattern.size()) return false;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    bool any_digit = pattern[i] == '#' && shown[i] >= '1' && shown[i] <= '9';
-    if (!any_digit && shown[i] != pattern[i]) return false;
-  }
-  return true;
-}
-
+// What the game shows a player who types typed, with the generator seeded.
 string play(const string& typed, std::uint32_t seed) {
   seed_random(seed);
   scripted_console console(typed);
@@ -45,13 +24,13 @@ string play(const string& typed, std::uint32_t seed) {
 }
 
 TEST(Game, PlayerFirstGivesUpAtOnceAndComputerFindsIt) {
-  int number = number_for_seed(1);
+  int number = seed_and_peek_number(1);
   EXPECT_EQ(play("n\n0\n3a0b\n", 1),
             question + prompt + gave_up(number) + order(2) + computer("136"));
 }
 
 TEST(Game, ComputerFirstNobodyFindsIt) {
-  int number = number_for_seed(2);
+  int number = seed_and_peek_number(2);
   string miss = guess_missing(number);
   string typed = "y\n0a3b\n" + miss + "\n";
   for (int round = 1; round <= 9; ++round) typed += "0a0b\n" + miss + "\n";
@@ -68,7 +47,7 @@ TEST(Game, ComputerFirstNobodyFindsIt) {
 }
 
 TEST(Game, PlayerFirstNobodyFindsIt) {
-  int number = number_for_seed(3);
+  int number = seed_and_peek_number(3);
   string miss = guess_missing(number);
   string typed = "n" + miss + " 0a3b";
   for (int round = 1; round <= 9; ++round) typed += " " + miss + " 0a0b";
@@ -84,7 +63,7 @@ TEST(Game, PlayerFirstNobodyFindsIt) {
 }
 
 TEST(Game, PlayerFindsItOnTheFourthGuessAndComputerGoesOn) {
-  int number = number_for_seed(4);
+  int number = seed_and_peek_number(4);
   string miss = guess_missing(number);
   string typed = "n" + miss + " 0a3b " + miss + " 0a0b " + miss + " 0a0b " +
                  to_string(number);
@@ -100,7 +79,7 @@ TEST(Game, PlayerFindsItOnTheFourthGuessAndComputerGoesOn) {
 }
 
 TEST(Game, ThreeASilencesTheComputer) {
-  int number = number_for_seed(5);
+  int number = seed_and_peek_number(5);
   string miss = guess_missing(number);
   string typed = "y0a0b " + miss + " 3a0b";
   for (int turn = 2; turn <= 10; ++turn) typed += " " + miss;
@@ -114,7 +93,7 @@ TEST(Game, ThreeASilencesTheComputer) {
 }
 
 TEST(Game, OnlyLowerCaseYLetsTheComputerStart) {
-  int number = number_for_seed(6);
+  int number = seed_and_peek_number(6);
   const string player_first =
       question + prompt + gave_up(number) + order(2) + computer("136");
   EXPECT_EQ(play("Y0 3a0b", 6), player_first);
@@ -128,7 +107,7 @@ TEST(Game, OnlyLowerCaseYLetsTheComputerStart) {
 }
 
 TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {
-  int number = number_for_seed(7);
+  int number = seed_and_peek_number(7);
   // With no score every guess reads A and B as -48.
   string expected = question + prompt + gave_up(number) + order(2) +
                     computer("136") + order(4) + computer("289") + order(6) +

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "big5.h"
+#include "dialogue.h"
 #include "random.h"
-#include "test_console.h"
+#include "scripted_console.h"
 
 namespace {
 
@@ -30,10 +32,11 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
   int to_random = 0;
   for (int i = 0; i < decision_table_rows; ++i) {
     const table_row& row = decision_table[i];
+    SCOPED_TRACE(testing::Message() << "row " << row.state);
     if (i > 0) {
       EXPECT_GT(row.state, decision_table[i - 1].state);
     }
-    EXPECT_TRUE(is_three_distinct_digits(row.guess)) << row.state;
+    EXPECT_TRUE(is_three_distinct_digits(row.guess));
     bool ended = false;
     int tests = 0;
     for (const table_test& test : row.tests) {
@@ -41,17 +44,17 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
         ended = true;
         continue;
       }
-      EXPECT_FALSE(ended) << "a test after the end, row " << row.state;
-      EXPECT_GE(test.value, 1) << row.state;
-      EXPECT_LE(test.value, 3) << row.state;
-      EXPECT_NE(find_row(test.next), nullptr) << row.state;
+      EXPECT_FALSE(ended) << "a test after the end";
+      EXPECT_GE(test.value, 1);
+      EXPECT_LE(test.value, 3);
+      EXPECT_NE(find_row(test.next), nullptr);
       ++tests;
     }
     if (tests > 0) ++with_tests;
     if (row.otherwise == random_state) {
       ++to_random;
     } else {
-      EXPECT_NE(find_row(row.otherwise), nullptr) << row.state;
+      EXPECT_NE(find_row(row.otherwise), nullptr);
     }
     EXPECT_EQ(find_row(row.state), &row);
   }
@@ -71,6 +74,16 @@ string true_score(int number, int guess) {
   return std::to_string(a) + "a" + std::to_string(common - a) + "b";
 }
 
+// The guesses the computer shows in text, in order: the number after each
+// heading of its guess prompt, heading in text's encoding.
+vector<int> guesses_shown(const string& text, const string& heading) {
+  vector<int> guesses;
+  for (std::size_t at = text.find(heading); at != string::npos;
+       at = text.find(heading, at + 1))
+    guesses.push_back(std::stoi(text.substr(at + heading.size())));
+  return guesses;
+}
+
 // Input that answers each of the computer's guesses as it appears, with the
 // true score of the number, and remembers the guesses.
 class honest_player : public console_input {
@@ -80,20 +93,16 @@ class honest_player : public console_input {
   vector<int> guesses;
 
   std::size_t read(char* bytes, std::size_t size) override {
-    const string marker = big5("猜答案為 ");
-    const string& shown = shown_.written;
-    std::size_t at = shown.rfind(marker);
-    if (at == string::npos || at == last_prompt_) return 0;
-    last_prompt_ = at;
-    int guess = std::stoi(shown.substr(at + marker.size(), 3));
-    guesses.push_back(guess);
-    return (true_score(number_, guess) + "\n").copy(bytes, size);
+    vector<int> shown = guesses_shown(shown_.written, big5(computer_guess));
+    // Without a guess it has not answered, the player has nothing to type.
+    if (shown.size() == guesses.size()) return 0;
+    guesses.push_back(shown.back());
+    return (true_score(number_, shown.back()) + "\n").copy(bytes, size);
   }
 
  private:
   int number_;
   const text_output& shown_;
-  std::size_t last_prompt_ = string::npos;
 };
 
 vector<int> guesses_against(int number, int turns) {
@@ -121,8 +130,10 @@ TEST(GuessProc, FollowsTheTableToTrueScores) {
       {589, {136, 289, 298, 489, 589}},
       {789, {136, 289, 298, 489, 589, 789}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(guesses_against(c.number, 10), c.guesses) << c.number;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(guesses_against(c.number, 10), c.guesses);
+  }
 }
 
 TEST(GuessProc, FallsBackToRandomWhereTheTableEnds) {
@@ -212,13 +223,7 @@ vector<int> guesses_for(const string& scores) {
   guess_proc(guess_new_game);
   for (char c : scores)
     if (c == ' ') guess_proc(guess_turn);
-  vector<int> guesses;
-  const string marker = "猜答案為 ";
-  string shown = console.written();
-  for (std::size_t at = shown.find(marker); at != string::npos;
-       at = shown.find(marker, at + 1))
-    guesses.push_back(std::stoi(shown.substr(at + marker.size(), 3)));
-  return guesses;
+  return guesses_shown(console.written(), computer_guess);
 }
 
 TEST(GuessProc, FirstTestThatHoldsDecides) {
@@ -234,15 +239,17 @@ TEST(GuessProc, FirstTestThatHoldsDecides) {
       // es: A = 53 and B = -48, for which no test of the first row holds.
       {"es 0a0b 0a0b 0a0b", {136, 289, 457, 475}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(guesses_for(c.scores), c.guesses) << c.scores;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scores);
+    EXPECT_EQ(guesses_for(c.scores), c.guesses);
+  }
 }
 
 TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
   scripted_console console("3a0b 0a0b");
   EXPECT_EQ(guess_proc(guess_new_game), 1);
   EXPECT_EQ(guess_proc(guess_turn), 1);
-  EXPECT_NE(console.written().find("猜答案為 163"), string::npos);
+  EXPECT_NE(console.written().find(computer("163")), string::npos);
   EXPECT_EQ(guess_proc(guess_new_game), 0);
 }
 
@@ -262,7 +269,7 @@ TEST(GuessProc, ARandomGuessScoredThreeAEndsTheGuessing) {
     EXPECT_EQ(guess_proc(guess_turn), c.found);
     // The answer stands for the rest of the game.
     EXPECT_EQ(guess_proc(guess_turn), c.found);
-    EXPECT_NE(console.written().find("猜答案為 613"), string::npos);
+    EXPECT_NE(console.written().find(computer("613")), string::npos);
   }
 }
 
@@ -279,8 +286,8 @@ TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
     console.output.written.clear();
     ASSERT_EQ(guess_proc(guess_turn), 0);
     string shown = console.written();
-    ASSERT_EQ(shown.substr(0, 15), "  猜答案為 ") << shown;
-    int guess = std::stoi(shown.substr(15, 3));
+    ASSERT_TRUE(matches(shown, computer("###"))) << shown;
+    int guess = guesses_shown(shown, computer_guess).at(0);
     EXPECT_TRUE(is_three_distinct_digits(guess)) << guess;
     seen.insert(guess);
   }
@@ -298,12 +305,13 @@ TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
       {"", -48, -48}, {"a", 49, -48}, {"\xa4\x40\xa4\x41", -140, -140},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
     scripted_console console(c.typed);
     int a = 0, b = 0;
     give_guess(528, a, b);
-    EXPECT_EQ(a, c.a) << c.typed;
-    EXPECT_EQ(b, c.b) << c.typed;
-    EXPECT_EQ(console.written(), "  猜答案為 528，請輸入此答案的結果：");
+    EXPECT_EQ(a, c.a);
+    EXPECT_EQ(b, c.b);
+    EXPECT_EQ(console.written(), computer("528"));
   }
 }
 

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "big5.h"
 #include "dialogue.h"
-#include "test_console.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_console.h"
+#include "big5.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(Texts, AreTheBig5BytesOfTheirCharacters) {
       {text_score_prompt, "，請輸入此答案的結果："},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(std::string(c.bytes), big5(c.characters)) << c.characters;
+    SCOPED_TRACE(c.characters);
+    EXPECT_EQ(std::string(c.bytes), big5(c.characters));
   }
 }
 
