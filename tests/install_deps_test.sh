@@ -16,6 +16,8 @@ fake_command() {
 }
 fake_command id 'echo 1000'
 fake_command dpkg-query 'exit 1'
+# The fakes' own $1 and $* expand when they run, not here.
+# shellcheck disable=SC2016
 fake_command sudo '[ "$1" = -n ] && { echo "sudo: a password is required" >&2; exit 1; }
 echo "sudo $*" >>"'"$fake"'/calls"; exit 1'
 fake_command apt-get 'echo "apt-get $*" >>"'"$fake"'/calls"'
