@@ -1,0 +1,48 @@
+# Writes NEWS as a Debian changelog, the form Debian's tools read from
+# /usr/share/doc/abgame/changelog.gz: each "abgame VERSION (YYYY-MM-DD)"
+# heading starts an entry of its lines, signed by the package's maintainer.
+#   cmake -DNEWS=... -DCHANGELOG=... -DMAINTAINER=... -P changelog.cmake
+
+# "Fri, 18 Dec 2026 00:00:00 +0000" for 2026-12-18.
+function(debian_date iso out)
+  string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _ "${iso}")
+  set(y ${CMAKE_MATCH_1})
+  set(m ${CMAKE_MATCH_2})
+  set(d ${CMAKE_MATCH_3})
+  # Sakamoto's weekday, 0 for Sunday.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR i "${m} - 1")
+  list(GET offsets ${i} offset)
+  if(m LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${d}) % 7")
+  set(days Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET days ${weekday} day)
+  list(GET months ${i} month)
+  string(REGEX MATCH "^[0-9]+" year "${iso}")
+  if(d LESS 10)
+    set(d 0${d})
+  endif()
+  set(${out} "${day}, ${d} ${month} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS "${NEWS}" lines)
+set(text "")
+set(trailer "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^abgame ([^ ]+) \\(([0-9-]+)\\)$")
+    set(version ${CMAKE_MATCH_1})
+    debian_date(${CMAKE_MATCH_2} date)
+    string(APPEND text "${trailer}abgame (${version}) unstable; urgency=medium\n")
+    set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
+  elseif(line STREQUAL "")
+    string(APPEND text "\n")
+  else()
+    string(APPEND text "  ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n+$" "\n" text "${text}")
+string(REGEX REPLACE "\n\n$" "\n" trailer "${trailer}")
+file(WRITE "${CHANGELOG}" "${text}${trailer}")

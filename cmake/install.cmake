@@ -1,0 +1,104 @@
+# What an install holds, and how cpack packs it: in Debian's layout the game,
+# its manual page, its licence and its news (cpack -G DEB); for Windows
+# abgame.exe beside its licence and a few words on how to play (cpack -G ZIP).
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_VENDOR "the abgame authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "guess a three-digit number in A and B against the computer")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# Packages made from one commit are the same to the byte.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package-time.cmake)
+set(CPACK_ABGAME_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+  # Text files for Notepad: CRLF line ends.
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS abgame RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt
+                ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  include(CPack)
+  return()
+endif()
+
+# Debian's hardening, as dpkg-buildflags gives it, for the game and all it
+# links; _FORTIFY_SOURCE needs the optimiser.
+option(ABGAME_HARDENING "Build the game with Debian's hardening flags" ON)
+if(ABGAME_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  foreach(target abgame abgame_core abgame_fd)
+    target_compile_definitions(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    target_compile_options(${target} PRIVATE
+      -fstack-protector-strong -Wformat -Werror=format-security)
+  endforeach()
+  target_link_options(abgame PRIVATE -Wl,-z,relro,-z,now)
+endif()
+
+# The documents Debian asks of every package, made anew when their sources
+# change: the licence as a machine-readable copyright file, NEWS as the
+# changelog, and both it and the manual page gzipped without name or time.
+set(ABGAME_MAINTAINER "abgame authors <abgame@example.org>" CACHE STRING
+  "The Debian package's maintainer, as: Name <address>")
+file(READ LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
+set(copyright_holder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" licence "${licence}")
+string(REGEX REPLACE "\n+$" "" licence "${licence}")
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " licence " ${licence}")
+file(WRITE ${PROJECT_BINARY_DIR}/doc/copyright "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: abgame
+
+Files: *
+Copyright: ${copyright_holder}
+License: Expat
+${licence}
+")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+add_custom_command(OUTPUT doc/changelog.gz doc/abgame.6.gz
+  COMMAND ${CMAKE_COMMAND} -DNEWS=${PROJECT_SOURCE_DIR}/NEWS
+    -DCHANGELOG=doc/changelog "-DMAINTAINER=${ABGAME_MAINTAINER}"
+    -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/abgame.6 doc
+  COMMAND gzip -9nf doc/changelog doc/abgame.6
+  DEPENDS NEWS man/abgame.6 cmake/changelog.cmake
+  VERBATIM)
+add_custom_target(abgame_docs ALL
+  DEPENDS doc/changelog.gz doc/abgame.6.gz)
+
+# Debian keeps games in /usr/games: the package passes ABGAME_BINDIR=games to
+# the install, and every other install honours CMAKE_INSTALL_BINDIR.
+install(CODE "if(NOT DEFINED ABGAME_BINDIR)
+  set(ABGAME_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+endif()")
+install(TARGETS abgame RUNTIME DESTINATION "\${ABGAME_BINDIR}")
+install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PROJECT_BINARY_DIR}/doc/copyright
+              ${PROJECT_BINARY_DIR}/doc/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cpack -G DEB: a Debian package installing /usr/games/abgame.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_DESCRIPTION "\
+Each side thinks of a three-digit number of different digits from 1 to 9
+and tries to find the other's; a guess is scored in A, the digits in the
+right place, and B, the digits in another place. The game speaks
+Traditional Chinese in Big5 on the console; luit shows it on a UTF-8
+terminal.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_CUSTOM_INSTALL_VARIABLES ABGAME_BINDIR=games)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ABGAME_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# luit shows the Big5 texts: the standalone luit package, or the luit 1.x of
+# Debian 12's x11-utils, which the luit package would replace, with the
+# encoding files it needs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "luit | x11-utils (<< 7.7+6), xfonts-encodings | luit")
+include(CPack)
