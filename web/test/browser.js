@@ -9,9 +9,15 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// How the game's three prompts end, decoded: the game waits after each.
-const firstQuestion = '先答? (y (yes) or n (no)) ';
-const promptEnds = [firstQuestion, '中斷程式請輸入：0):', '請輸入此答案的結果：'];
+// The game's phrases as the player reads them, from the tests' dialogue.h.
+const phrases = {};
+const dialogue = fs.readFileSync(path.join(__dirname, '../../tests/dialogue.h'), 'utf8');
+for (const [, name, text] of dialogue.matchAll(/inline const std::string (\w+) =\s*"([^"]*)";/g)) {
+  phrases[name] = text;
+}
+// How the game's three prompts end: the game waits after each.
+const firstQuestion = phrases.question;
+const promptEnds = [firstQuestion, phrases.prompt, phrases.score_prompt];
 
 function serve(dir) {
   const server = http.createServer((request, response) => {
@@ -159,6 +165,7 @@ async function typeLine(tab, line) {
 }
 
 module.exports = {
+  phrases,
   firstQuestion,
   promptEnds,
   serve,

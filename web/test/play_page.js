@@ -22,6 +22,7 @@ const zlib = require('zlib');
 const { after, before, describe, test } = require('node:test');
 const axe = require('axe-core');
 const {
+  phrases,
   firstQuestion,
   promptEnds,
   serve,
@@ -56,8 +57,8 @@ function native(seed, input) {
 }
 
 function computersNumber(text) {
-  const found = text.match(/答案= *([1-9]{3})/);
-  return found && found[1];
+  const at = text.indexOf(phrases.answer);
+  return at < 0 ? null : text.slice(at + phrases.answer.length, at + phrases.answer.length + 3);
 }
 
 // Each typed line holds what was sent and its line break, in order, right
