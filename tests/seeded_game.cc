@@ -9,7 +9,9 @@
 #include "fd_console.h"
 #include "game.h"
 
-static bool read_seed(const char* text, std::uint32_t& seed) {
+namespace {
+
+bool read_seed(const char* text, std::uint32_t& seed) {
   std::uint64_t value = 0;
   for (const char* digit = text; *digit != '\0'; ++digit) {
     if (*digit < '0' || *digit > '9') return false;
@@ -19,6 +21,8 @@ static bool read_seed(const char* text, std::uint32_t& seed) {
   seed = static_cast<std::uint32_t>(value);
   return *text != '\0';
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::uint32_t seed = 0;
