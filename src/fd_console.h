@@ -9,7 +9,7 @@
 // waiting on one that is non-blocking until it has something; the end of
 // input and a read error both read as the end. Bytes go back where the
 // descriptor is a file, so that they stay there for whoever reads it next.
-// On Windows a pipe or a file is read as it is, bytes for bytes, and only a
+// On Windows a pipe or a file is read as it is, byte for byte, and only a
 // console in text mode, where Ctrl-Z then Enter ends the input.
 struct fd_input : console_input {
   explicit fd_input(int fd);
