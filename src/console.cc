@@ -35,9 +35,19 @@ struct pending_output {
 
 pending_output unflushed;
 
+// The output's reader has gone: writes are dropped, and reads find the end of
+// input without a look at the input, so the game runs out its turns at once.
+bool reader_gone = false;
+
+void put(const char* bytes, std::size_t size) {
+  if (reader_gone) return;
+  console_out->write(bytes, size);
+  reader_gone = console_out->reader_gone;
+}
+
 void flush() {
   if (unflushed.size == 0) return;
-  console_out->write(unflushed.bytes, unflushed.size);
+  put(unflushed.bytes, unflushed.size);
   unflushed.size = 0;
 }
 
@@ -45,7 +55,7 @@ void write_bytes(const char* bytes, std::size_t size) {
   if (size > sizeof unflushed.bytes - unflushed.size) {
     flush();
     if (size > sizeof unflushed.bytes) {
-      console_out->write(bytes, size);
+      put(bytes, size);
       return;
     }
   }
@@ -100,16 +110,20 @@ void skip_rest_of_token() {
 }
 
 // What every read does first: flushes, so that the prompt is out before its
-// answer is awaited, then finishes what the last score token left.
-void flush_and_finish_token() {
+// answer is awaited, then finishes what the last score token left. False
+// once the output's reader has gone: the input then counts as ended, and
+// what the game has not used stays unread.
+bool flush_and_finish_token() {
   flush();
+  if (reader_gone) return false;
   if (pending.in_token) skip_rest_of_token();
+  return true;
 }
 
 // What a read of an entry does first: flush_and_finish_token, then skips
-// whitespace and returns the entry's first byte, unread.
+// whitespace and returns the entry's first byte, unread, or end_of_input.
 int skip_to_entry() {
-  flush_and_finish_token();
+  if (!flush_and_finish_token()) return end_of_input;
   return take_while(is_space);
 }
 
@@ -123,6 +137,7 @@ void console_attach(console_input& in, console_output& out) {
   pending.ended = false;
   pending.in_token = false;
   unflushed.size = 0;
+  reader_gone = false;
 }
 
 void console_detach() {
@@ -145,8 +160,7 @@ void write_number(int n) {
 }
 
 bool read_byte(char& c) {
-  flush_and_finish_token();
-  int byte = peek_byte();
+  int byte = flush_and_finish_token() ? peek_byte() : end_of_input;
   if (byte == end_of_input) {
     c = '\0';
     return false;
@@ -193,7 +207,7 @@ void read_integer(int& n, read_result& result) {
 void read_token(int& first, int& third) {
   first = 0;
   third = 0;
-  skip_to_entry();
+  if (skip_to_entry() == end_of_input) return;
   for (int place = 1; place <= 3; ++place) {
     int c = peek_byte();
     if (c == end_of_input || is_space(c)) return;

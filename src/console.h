@@ -9,6 +9,8 @@
 // unread for the next one. Every read first flushes what has been written, so
 // a prompt is out before its answer is awaited. Once a read has found the end
 // of input, every later read finds it at once, without asking the input again.
+// Once the output's reader has gone, nothing more is written and the input
+// counts as ended from there: no answer could follow a prompt nobody reads.
 
 // Where the console's bytes come from: a descriptor, a page, a test's text.
 // As it is, an input that has ended.
@@ -25,6 +27,9 @@ struct console_input {
 struct console_output {
   // Writes all of bytes, or drops what cannot be written.
   virtual void write(const char*, std::size_t) {}
+  // Set by write once the reader has gone for good, as from a pipe whose
+  // reading end is closed: nothing written will ever be read.
+  bool reader_gone = false;
 };
 
 // The console reads and writes these until the next attach or detach. Until

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -41,6 +43,17 @@ long read_some(int fd, char* bytes, std::size_t size) {
 long write_some(int fd, const char* bytes, std::size_t size) {
   return _write(fd, bytes, static_cast<unsigned>(size));
 }
+
+// A pipe whose reader has gone, as the C runtime or the system tells it:
+// Windows says the pipe is being closed, wine that nothing is at its other end.
+bool reader_has_gone() {
+  DWORD error = GetLastError();
+  return errno == EPIPE || error == ERROR_BROKEN_PIPE ||
+         error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+// A broken pipe fails a write without a signal.
+void ignore_broken_pipe() {}
 
 // Windows descriptors do not block or get interrupted this way.
 bool wait_until_ready(int, bool) { return false; }
@@ -86,6 +99,11 @@ bool seek_back(int fd, std::size_t count) {
 // A write past the limit then fails like any other, rather than end the game.
 void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
+// So does a write to a pipe whose reader has gone.
+void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool reader_has_gone() { return errno == EPIPE; }
+
 #endif
 
 }  // namespace
@@ -105,7 +123,10 @@ bool fd_input::give_back(std::size_t count) {
   return is_file && seek_back(fd, count);
 }
 
-fd_output::fd_output(int fd) : fd(fd) { ignore_file_size_limit(); }
+fd_output::fd_output(int fd) : fd(fd) {
+  ignore_file_size_limit();
+  ignore_broken_pipe();
+}
 
 void fd_output::write(const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -114,6 +135,7 @@ void fd_output::write(const char* bytes, std::size_t size) {
       bytes += put;
       size -= static_cast<std::size_t>(put);
     } else if (put == 0 || !wait_until_ready(fd, false)) {
+      reader_gone = put < 0 && reader_has_gone();
       return;
     }
   }
