@@ -51,18 +51,6 @@ void flush() {
   unflushed.size = 0;
 }
 
-void write_bytes(const char* bytes, std::size_t size) {
-  if (size > sizeof unflushed.bytes - unflushed.size) {
-    flush();
-    if (size > sizeof unflushed.bytes) {
-      put(bytes, size);
-      return;
-    }
-  }
-  std::memcpy(unflushed.bytes + unflushed.size, bytes, size);
-  unflushed.size += size;
-}
-
 // Takes what the input has ready, waiting only when it has nothing. The end,
 // once found, stays: a terminal gives it once for each Ctrl-D.
 bool fill() {
@@ -151,7 +139,17 @@ void console_detach() {
   console_attach(nowhere_in, nowhere_out);
 }
 
-void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
+void write_bytes(const char* bytes, std::size_t size) {
+  if (size > sizeof unflushed.bytes - unflushed.size) {
+    flush();
+    if (size > sizeof unflushed.bytes) {
+      put(bytes, size);
+      return;
+    }
+  }
+  std::memcpy(unflushed.bytes + unflushed.size, bytes, size);
+  unflushed.size += size;
+}
 
 void write_number(int n) {
   char digits[16];

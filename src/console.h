@@ -41,8 +41,16 @@ void console_attach(console_input& in, console_output& out);
 // whoever reads it next; the rest of a score token counts as used.
 void console_detach();
 
-// Writes the bytes of text up to its terminating NUL.
-void write_text(const char* text);
+// Writes size bytes.
+void write_bytes(const char* bytes, std::size_t size);
+
+// Writes the bytes of a literal text or a text of texts.h, up to its
+// terminating NUL, its length known when compiling.
+template <std::size_t size>
+void write_text(const char (&text)[size]) {
+  write_bytes(text, size - 1);
+}
+
 void write_number(int n);
 
 // One raw byte, whitespace included; false, with c NUL, once the input has
