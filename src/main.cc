@@ -8,5 +8,6 @@ int main() {
   fd_input input(0);
   fd_output output(1);
   play_game_on(input, output, static_cast<std::uint32_t>(std::time(nullptr)));
+  finish_console(input, output);
   return 0;
 }
