@@ -63,9 +63,9 @@ std::string quoted(int argc, char** argv, int first) {
 
 std::wstring wide(const std::string& text) {
   std::wstring out(text.size(), L'\0');
-  int size = MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                 static_cast<int>(text.size()), &out[0],
-                                 static_cast<int>(out.size()));
+  int size =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                          &out[0], static_cast<int>(out.size()));
   out.resize(static_cast<std::size_t>(size));
   return out;
 }
@@ -118,8 +118,8 @@ HANDLE start(const std::string& command, HANDLE std_in, HANDLE std_out,
   }
   std::wstring line = wide(command);
   PROCESS_INFORMATION process;
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags,
-                      nullptr, nullptr, &startup.StartupInfo, &process))
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr,
+                      nullptr, &startup.StartupInfo, &process))
     fail("cannot start the program");
   CloseHandle(process.hThread);
   return process.hProcess;
@@ -179,9 +179,8 @@ int play_screen(UINT code_page, const std::string& command) {
   if (!SetConsoleCP(code_page) || !SetConsoleOutputCP(code_page))
     fail("cannot set the code page");
   HANDLE screen = open_console(L"CONOUT$");
-  HANDLE game =
-      start(command, inheritable(GetStdHandle(STD_INPUT_HANDLE)), screen,
-            nullptr);
+  HANDLE game = start(command, inheritable(GetStdHandle(STD_INPUT_HANDLE)),
+                      screen, nullptr);
   if (WaitForSingleObject(game, game_timeout_ms) != WAIT_OBJECT_0) {
     TerminateProcess(game, 1);
     fail("the program did not end");
@@ -242,10 +241,10 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
   self.resize(GetModuleFileNameA(nullptr, &self[0], MAX_PATH));
   HANDLE process;
   if (mode == "screen") {
-    process = start("\"" + self + "\" inside-screen " + keys + " " + command,
-                    inheritable(GetStdHandle(STD_INPUT_HANDLE)),
-                    inheritable(GetStdHandle(STD_OUTPUT_HANDLE)),
-                    pseudo_console);
+    process =
+        start("\"" + self + "\" inside-screen " + keys + " " + command,
+              inheritable(GetStdHandle(STD_INPUT_HANDLE)),
+              inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), pseudo_console);
   } else {
     process = start("\"" + self + "\" inside-" + mode + " - " + command,
                     nullptr, nullptr, pseudo_console);
