@@ -60,13 +60,13 @@ void give_guess(int guess, int& a, int& b) {
   b = third - '0';
 }
 
-int guess_proc(int mode) {
+int guess_proc(int restart) {
   // The row of the decision table whose guess comes next, or random_state.
   static int state = 1;
   // 1 once a guess of the computer's has been scored with three A.
   static int get_answer = 0;
 
-  if (mode != guess_turn) {
+  if (restart != guess_turn) {
     get_answer = 0;
     state = 1;
   }

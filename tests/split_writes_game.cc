@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
   fd_input input(0);
   fd_output output(1);
   byte_by_byte split(output);
+  game_outcome outcome;
   play_game_on(input, split,
-               static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)));
+               static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)),
+               outcome);
   finish_console(input, output);
   return 0;
 }

@@ -11,5 +11,6 @@
 extern "C" EMSCRIPTEN_KEEPALIVE void page_play(std::uint32_t seed) {
   page_input input;
   page_output output;
-  play_game_on(input, output, seed);
+  game_outcome outcome;
+  play_game_on(input, output, seed, outcome);
 }
