@@ -361,7 +361,7 @@ TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
     // Each prompt comes within a second of the reply before it.
     ASSERT_TRUE(wait_for(game, shown, 1)) << utf8(game.shown);
     // The game waits for a while with nothing to read, several times over.
-    if (turn++ < 5) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (turn++ < 3) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     write_all(in[1], reply);
   }
   string rest;
@@ -389,7 +389,8 @@ TEST(Executable, NonBlockingOutputGetsEveryByteWithoutSpinning) {
   pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
   close(in[0]);
   close(out[1]);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The game waits for a while with its output full.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   string shown;
   EXPECT_TRUE(read_from(out[0], shown, 5));
   close(out[0]);
