@@ -57,6 +57,20 @@ add_custom_command(OUTPUT doc/changelog.gz doc/abgame.6.gz
 add_custom_target(abgame_docs ALL
   DEPENDS doc/changelog.gz doc/abgame.6.gz)
 
+# cpack -G TGZ with cmake/musl.cmake: the static game for any Linux
+# distribution, its manual page, the README, and the licences of the game
+# and of the C library linked into it.
+if(ABGAME_STATIC)
+  install(TARGETS abgame RUNTIME DESTINATION bin)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz DESTINATION share/man/man6)
+  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${ABGAME_MUSL_LICENSE} DESTINATION . RENAME LICENSE.musl)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
+  include(CPack)
+  return()
+endif()
+
 # Debian keeps games in /usr/games: the package passes ABGAME_BINDIR=games to
 # the install, and every other install honours CMAKE_INSTALL_BINDIR.
 install(CODE "if(NOT DEFINED ABGAME_BINDIR)
