@@ -24,19 +24,6 @@ if(WIN32)
   return()
 endif()
 
-# Debian's hardening, as dpkg-buildflags gives it, for the game and all it
-# links; _FORTIFY_SOURCE needs the optimiser.
-option(ABGAME_HARDENING "Build the game with Debian's hardening flags" ON)
-if(ABGAME_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target abgame abgame_core abgame_fd)
-    target_compile_definitions(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-    target_compile_options(${target} PRIVATE
-      -fstack-protector-strong -Wformat -Werror=format-security)
-  endforeach()
-  target_link_options(abgame PRIVATE -Wl,-z,relro,-z,now)
-endif()
-
 # The documents Debian asks of every package, made anew when their sources
 # change: the licence as a machine-readable copyright file, NEWS as the
 # changelog, and both it and the manual page gzipped without name or time.
@@ -69,6 +56,20 @@ add_custom_command(OUTPUT doc/changelog.gz doc/abgame.6.gz
   VERBATIM)
 add_custom_target(abgame_docs ALL
   DEPENDS doc/changelog.gz doc/abgame.6.gz)
+
+# cpack -G TGZ with cmake/musl.cmake: the static game for any Linux
+# distribution, its manual page, the README, and the licences of the game
+# and of the C library linked into it.
+if(ABGAME_STATIC)
+  install(TARGETS abgame RUNTIME DESTINATION bin)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz DESTINATION share/man/man6)
+  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${ABGAME_MUSL_LICENSE} DESTINATION . RENAME LICENSE.musl)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
+  include(CPack)
+  return()
+endif()
 
 # Debian keeps games in /usr/games: the package passes ABGAME_BINDIR=games to
 # the install, and every other install honours CMAKE_INSTALL_BINDIR.

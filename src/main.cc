@@ -10,5 +10,6 @@ int main() {
   game_outcome outcome;
   play_game_on(input, output, static_cast<std::uint32_t>(std::time(nullptr)),
                outcome);
+  finish_console(input, output);
   return 0;
 }
