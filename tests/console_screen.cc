@@ -17,7 +17,7 @@
 //     KEYS at the console (\r for Enter), and prints "exited" once it ends,
 //     or "waits for Enter" when its output shows the word Enter and it is
 //     still running a second later, then "exited after Enter" once Enter
-//     ends it.
+//     ends it, or "asked for Enter but exited".
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -286,8 +286,9 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
       waited += 50;
       if (waited > game_timeout_ms) fail("neither ended nor asked for Enter");
     }
+    bool asked = shows(shown, "Enter") || shows(piped, "Enter");
     if (WaitForSingleObject(process, 1000) == WAIT_OBJECT_0) {
-      print("exited\n");
+      print(asked ? "asked for Enter but exited\n" : "exited\n");
     } else {
       print("waits for Enter\n");
       type(keyboard, "\r");
