@@ -24,19 +24,6 @@ if(WIN32)
   return()
 endif()
 
-# Debian's hardening, as dpkg-buildflags gives it, for the game and all it
-# links; _FORTIFY_SOURCE needs the optimiser.
-option(ABGAME_HARDENING "Build the game with Debian's hardening flags" ON)
-if(ABGAME_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target abgame abgame_core abgame_fd)
-    target_compile_definitions(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-    target_compile_options(${target} PRIVATE
-      -fstack-protector-strong -Wformat -Werror=format-security)
-  endforeach()
-  target_link_options(abgame PRIVATE -Wl,-z,relro,-z,now)
-endif()
-
 # The documents Debian asks of every package, made anew when their sources
 # change: the licence as a machine-readable copyright file, NEWS as the
 # changelog, and both it and the manual page gzipped without name or time.

@@ -46,6 +46,17 @@ long write_some(int fd, const char* bytes, std::size_t size) {
   return _write(fd, bytes, static_cast<unsigned>(size));
 }
 
+// A pipe whose reader has gone, as the C runtime or the system tells it:
+// Windows says the pipe is being closed, wine that nothing is at its other end.
+bool reader_has_gone() {
+  DWORD error = GetLastError();
+  return errno == EPIPE || error == ERROR_BROKEN_PIPE ||
+         error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+// A broken pipe fails a write without a signal.
+void ignore_broken_pipe() {}
+
 // Windows descriptors do not block or get interrupted this way.
 bool wait_until_ready(int, bool) { return false; }
 
@@ -190,6 +201,11 @@ bool seek_back(int fd, std::size_t count) {
 // A write past the limit then fails like any other, rather than end the game.
 void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
+// So does a write to a pipe whose reader has gone.
+void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool reader_has_gone() { return errno == EPIPE; }
+
 void* wide_console(int) { return nullptr; }
 
 void write_to_console(fd_output&, const char*, std::size_t) {}
@@ -220,6 +236,7 @@ bool fd_input::give_back(std::size_t count) {
 fd_output::fd_output(int fd)
     : fd(fd), console(wide_console(fd)), lead(0), holding_lead(false) {
   ignore_file_size_limit();
+  ignore_broken_pipe();
 }
 
 void fd_output::write(const char* bytes, std::size_t size) {
@@ -233,6 +250,7 @@ void fd_output::write(const char* bytes, std::size_t size) {
       bytes += put;
       size -= static_cast<std::size_t>(put);
     } else if (put == 0 || !wait_until_ready(fd, false)) {
+      reader_gone = put < 0 && reader_has_gone();
       return;
     }
   }

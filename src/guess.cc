@@ -4,12 +4,6 @@
 #include "random.h"
 #include "texts.h"
 
-const table_row* find_row(int state) {
-  for (int i = 0; i < decision_table_rows; ++i)
-    if (decision_table[i].state == state) return &decision_table[i];
-  return nullptr;
-}
-
 int measure(quantity what, int a, int b) {
   switch (what) {
     case A:
