@@ -67,7 +67,7 @@ done
 # A short game, typed at the console (\r for Enter) or through a pipe: the
 # player answers first, gives up, and the computer's first guess is right.
 # Only alone in the console, with both its input and output there, does the
-# game wait for Enter at the end.
+# game wait for Enter at the end, and an Enter typed ahead does not end it.
 while IFS='|' read -r where keys expected; do
   got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
   if [ "$got" = "$(printf '%b' "$expected")" ]; then
@@ -78,6 +78,7 @@ while IFS='|' read -r where keys expected; do
   fi
 done <<'EOF'
 alone|n\r0\r3a0b\r|waits for Enter\nexited after Enter
+alone|n\r0\r3a0b\r\r|waits for Enter\nexited after Enter
 shared|n\r0\r3a0b\r|exited
 alone-output-pipe|n\r0\r3a0b\r|exited
 alone-input-pipe||exited
