@@ -9,12 +9,23 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// The game's phrases as the player reads them, from the tests' dialogue.h.
-const phrases = {};
-const dialogue = fs.readFileSync(path.join(__dirname, '../../tests/dialogue.h'), 'utf8');
-for (const [, name, text] of dialogue.matchAll(/inline const std::string (\w+) =\s*"([^"]*)";/g)) {
-  phrases[name] = text;
+// The game's phrases as the player reads them, from the tests' dialogue.h,
+// where each is one string literal. One that cannot be read so stops the
+// tests here, by name, rather than as a wait that times out far away.
+const dialogueFile = path.join(__dirname, '../../tests/dialogue.h');
+const dialogue = fs.readFileSync(dialogueFile, 'utf8');
+
+function phrase(name) {
+  const found = dialogue.match(new RegExp(`inline const std::string ${name} =\\s*"([^"\\\\]*)";`));
+  if (!found) {
+    throw new Error(`${dialogueFile}: cannot read the phrase ${name}, ` +
+      `which the page's tests need as one string literal: inline const std::string ${name} = "...";`);
+  }
+  return found[1];
 }
+
+const phrases = {};
+for (const name of ['question', 'prompt', 'score_prompt', 'answer']) phrases[name] = phrase(name);
 // How the game's three prompts end: the game waits after each.
 const firstQuestion = phrases.question;
 const promptEnds = [firstQuestion, phrases.prompt, phrases.score_prompt];

@@ -42,7 +42,7 @@ const seededGame = process.env.SEEDED_GAME || path.join(root, 'build/seeded_game
 const screenshot = process.env.SCREENSHOT || path.join(path.dirname(pageFile), 'screenshot.png');
 const gamesDir = path.join(root, 'tests/games');
 
-const weightBudget = 24 * 1024;
+const weightBudget = 12 * 1024;
 const firstPromptBudgetMs = 1000;
 
 // The scripted games played on the page: the page's input never ends, so only
@@ -75,16 +75,18 @@ function checkStructure(screen, sent, label) {
 }
 
 // Once the game is over, Enter again, Space, and Enter held down must leave
-// the finished game on the screen, and the end is announced.
+// the finished game on the screen, and the end is announced. The focus has
+// gone from the entry to the status, not to the page's body.
 async function pressOnTheEnd(tab, label) {
   const finished = await readScreen(tab);
+  assert.equal(finished.focused, 'status', `${label}: the focus at the end`);
   await tab.keyboard.press('Enter');
   await tab.keyboard.press(' ');
   await tab.keyboard.down('Enter');
   await tab.keyboard.down('Enter');
   await tab.keyboard.down('Enter');
   await tab.keyboard.up('Enter');
-  await tab.waitForFunction(() => document.getElementById('status').textContent.includes('Game over'));
+  await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
   const after = await readScreen(tab);
   assert.deepEqual(after.parts, finished.parts, `${label}: keys on the last answer changed the screen`);
   assert.ok(after.ended, `${label}: a new game started`);
@@ -139,14 +141,20 @@ async function playNewGame(tab, first, label) {
 }
 
 // What a screen reader gets of the log: its name and its text, which holds
-// the game's own and not the player's lines a second time.
-async function checkLog(tab, label) {
+// the game's lines and the player's, in order; and the entry's description,
+// which says what is asked.
+async function checkLog(tab, label, asked) {
   const tree = await tab.accessibility.snapshot({ interestingOnly: false });
   const find = (node) => node.role === 'log' ? node : (node.children || []).map(find).find(Boolean);
   const text = (node) => node.role === 'StaticText' ? node.name : (node.children || []).map(text).join('');
   const log = find(tree);
   assert.equal(log && log.name, '對局 Game', `${label}: the log's name`);
-  assert.equal(text(log), gameText(await readScreen(tab)), `${label}: the log's text`);
+  const screen = await readScreen(tab);
+  assert.equal(text(log), screen.parts.map((part) => part.text).join(''), `${label}: the log's text`);
+  assert.ok(screen.parts.some((part) => part.typed), `${label}: no typed line in the log`);
+  const description = await tab.evaluate(() =>
+    document.getElementById(document.getElementById('entry').getAttribute('aria-describedby')).textContent);
+  assert.match(description, asked, `${label}: the entry's description`);
 }
 
 async function checkAxe(tab, label) {
@@ -335,7 +343,7 @@ describe('Chromium', () => {
     }, { viewport });
   });
 
-  test('axe-core finds nothing at the start, mid-game and at the end; the log reads the game alone', async () => {
+  test('axe-core finds nothing at the start, mid-game and at the end; the log reads the whole dialogue', async () => {
     const game = games[2];
     await visit(served, game.seed, async (tab) => {
       await tab.evaluate(axe.source);
@@ -347,7 +355,9 @@ describe('Chromium', () => {
         screen = await awaitPromptOrEnd(tab, gameText(screen).length);
         if (index === 2) {
           await checkAxe(tab, 'mid-game');
-          await checkLog(tab, 'mid-game');
+          // After n, 0 and a score, the computer's next guess waits for its
+          // score.
+          await checkLog(tab, 'mid-game', /電腦猜 [1-9]{3}[^]*The computer guesses [1-9]{3}/);
         }
       }
       assert.ok(screen.ended);
@@ -390,7 +400,6 @@ describe('Chromium', () => {
       const session = await tab.createCDPSession();
       const play = (count) => tab.evaluate(async (count, promptEnds, firstQuestion) => {
         const entry = document.getElementById('entry');
-        const form = document.getElementById('line');
         const newGame = document.getElementById('new-game');
         const screen = document.getElementById('screen');
         // Waits for the game to end or ask, after more than shown characters;
@@ -412,8 +421,8 @@ describe('Chromium', () => {
         });
         const send = async (line) => {
           const shown = screen.textContent.length;
-          entry.value = line;
-          form.requestSubmit();
+          entry.value = line + '\n';
+          entry.dispatchEvent(new Event('input'));
           await settled(shown);
         };
         for (let game = 0; game < count; game++) {
