@@ -235,15 +235,17 @@ function tellOutcome() {
     english += ' Nobody found a number.';
   }
   say(notice, chinese, english);
+  follow();
 }
 
 function finish(last) {
   const text = last + game.decoder.decode();
   showOutput(text);
   state = 'ended';
-  // The focus stays off New game, so that no key on the last answer starts a
-  // game, and off the page's body, whence a screen reader would start over.
-  if (document.activeElement === entry) notice.focus({ preventScroll: true });
+  // The focus goes back to the dialogue: not to New game, so that no key on
+  // the last answer starts a game, nor to the page's body, whence a screen
+  // reader would start over. New game is the next Tab away.
+  if (document.activeElement === entry) screen.focus({ preventScroll: true });
   entry.disabled = true;
   say(asked, '本局結束。', 'Game over.');
   said.textContent = text;

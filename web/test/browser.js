@@ -30,7 +30,14 @@ for (const name of ['question', 'prompt', 'score_prompt', 'answer']) phrases[nam
 const firstQuestion = phrases.question;
 const promptEnds = [firstQuestion, phrases.prompt, phrases.score_prompt];
 
-function serve(dir) {
+// A static server on 127.0.0.1. headers go with every page; with stallBefore,
+// a page is sent up to that text, and the rest once release() is called, as
+// a server that stalls part-way.
+function serve(dir, { headers = {}, stallBefore } = {}) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
   const server = http.createServer((request, response) => {
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
     const file = path.join(dir, pathname);
@@ -39,10 +46,21 @@ function serve(dir) {
       return;
     }
     fs.readFile(file, (error, body) => {
-      if (error) response.writeHead(404).end();
-      else response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(body);
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', ...headers });
+      const at = stallBefore ? body.indexOf(stallBefore) : -1;
+      if (at < 0) {
+        response.end(body);
+        return;
+      }
+      response.write(body.subarray(0, at));
+      released.then(() => response.end(body.subarray(at)));
     });
   });
+  server.release = release;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

@@ -76,10 +76,10 @@ function checkStructure(screen, sent, label) {
 
 // Once the game is over, Enter again, Space, and Enter held down must leave
 // the finished game on the screen, and the end is announced. The focus has
-// gone from the entry to the status, not to the page's body.
+// gone from the entry to the dialogue, not to the page's body.
 async function pressOnTheEnd(tab, label) {
   const finished = await readScreen(tab);
-  assert.equal(finished.focused, 'status', `${label}: the focus at the end`);
+  assert.equal(finished.focused, 'screen', `${label}: the focus at the end`);
   await tab.keyboard.press('Enter');
   await tab.keyboard.press(' ');
   await tab.keyboard.down('Enter');
@@ -167,6 +167,128 @@ function weigh() {
   return zlib.gzipSync(fs.readFileSync(pageFile), { level: 9 }).length;
 }
 
+// Opens the page with the seed given, takes the steps, and fails if the page
+// went wrong or asked for anything but itself.
+async function visitIn(browser, page, seed, steps, options = {}) {
+  const tab = await openTab(browser, page, options.viewport);
+  try {
+    if (options.beforeLoad) await options.beforeLoad(tab);
+    await tab.goto(seed === null ? page : `${page}?seed=${encodeURIComponent(seed)}`);
+    await steps(tab);
+    assert.deepEqual(tab.problems, []);
+  } finally {
+    await tab.close();
+  }
+}
+
+// Types a line once the game waits, and waits for what it shows next.
+async function step(tab, line) {
+  const shown = gameText(await awaitPromptOrEnd(tab, 0)).length;
+  await typeLine(tab, line);
+  return awaitPromptOrEnd(tab, shown);
+}
+
+// Every new game's seed, made known to the test.
+const randomSeed = 1234567;
+const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
+  crypto.getRandomValues = (array) => array.fill(value);
+}, randomSeed);
+
+// The cases about what a browser does, run in Chromium and in Firefox.
+const browserCases = {
+  // A server that stalls before the page's script: Enter in the entry
+  // neither reloads the page nor loses a line, and once the script runs the
+  // game plays every line typed.
+  async 'Enter before the script has run keeps each line'(browser) {
+    const game = games[0];
+    const stalled = await serve(path.dirname(pageFile), { stallBefore: '<script>' });
+    const page = `http://127.0.0.1:${stalled.address().port}/${path.basename(pageFile)}?seed=${game.seed}`;
+    const tab = await openTab(browser, page);
+    try {
+      const loaded = tab.goto(page);
+      await tab.waitForSelector('#entry');
+      await tab.focus('#entry');
+      for (const line of game.lines) await typeLine(tab, line);
+      const waiting = await tab.evaluate(() => ({ at: location.href, typed: document.getElementById('entry').value }));
+      assert.deepEqual(waiting, { at: page, typed: game.input }, 'before the script');
+      stalled.release();
+      await loaded;
+      await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
+      const screen = await readScreen(tab);
+      assert.equal(gameText(screen), native(game.seed, game.input));
+      checkStructure(screen, game.lines, 'typed before the script');
+      assert.equal(await tab.evaluate(() => location.href), page, 'the page was left');
+      assert.deepEqual(tab.problems, []);
+    } finally {
+      await tab.close();
+      stalled.closeAllConnections();
+      stalled.close();
+    }
+  },
+
+  // A server whose policy refuses inline scripts (and styles): the page says
+  // it cannot start, and Enter goes nowhere.
+  async 'a server refusing inline scripts: the page says the game cannot start'(browser) {
+    const strict = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': "default-src 'self'" } });
+    const page = `http://127.0.0.1:${strict.address().port}/${path.basename(pageFile)}`;
+    const tab = await openTab(browser, page);
+    try {
+      await tab.goto(page);
+      const shown = await tab.evaluate(() => document.querySelector('main').innerText);
+      assert.match(shown, /無法啟動[^]*could not start/, 'the message, in both languages');
+      await tab.focus('#entry');
+      await typeLine(tab, 'y');
+      const after = await tab.evaluate(() => ({ at: location.href, typed: document.getElementById('entry').value }));
+      assert.deepEqual(after, { at: page, typed: 'y\n' }, 'Enter on the refused page');
+      // Some browsers report what the policy refused as page errors.
+      assert.deepEqual(tab.problems.filter((problem) => !/Content-Security-Policy/.test(problem)), []);
+    } finally {
+      await tab.close();
+      strict.close();
+    }
+  },
+
+  // A double click, then a held Enter, on New game mid-game: each starts one
+  // game, sends nothing to it, and the status tells the number of the game
+  // left.
+  async 'one New game per double click or held Enter'(browser) {
+    const number = (seed) => computersNumber(native(String(seed), 'n\n0\n'));
+    await visitIn(browser, served, '42', async (tab) => {
+      await step(tab, 'n');
+      await tab.click('#new-game', { count: 2 });
+      let screen = await awaitPromptOrEnd(tab, 0);
+      assert.equal(gameText(screen), firstQuestion, 'after a double click');
+      assert.match(screen.status, new RegExp(`電腦的數是 ${number(42)}[^]*was ${number(42)}`), 'the number of the game left');
+      await step(tab, 'y');
+      await tab.keyboard.press('Tab');
+      assert.equal((await readScreen(tab)).focused, 'new-game');
+      for (let press = 0; press < 5; press++) await tab.keyboard.down('Enter');
+      await tab.keyboard.up('Enter');
+      screen = await readScreen(tab);
+      assert.equal(gameText(screen), firstQuestion, 'after a held Enter');
+      assert.ok(!screen.parts.some((part) => part.typed), 'a held Enter answered the new game');
+      assert.match(screen.status, new RegExp(`電腦的數是 ${number(randomSeed)}`), 'the number of the game left');
+      assert.equal(screen.focused, 'entry');
+    }, { beforeLoad: knownRandom });
+  },
+
+  // Chinese typed goes to the game as a Big5 terminal sends it, and what Big5
+  // lacks as ?.
+  async 'a line with Chinese plays as its Big5 bytes'(browser) {
+    await visitIn(browser, served, '1', async (tab) => {
+      await step(tab, 'y');
+      await step(tab, '#一😀é');
+      const screen = await step(tab, '0');
+      const input = Buffer.from([...Buffer.from('y\n#'), 0xa4, 0x40, ...Buffer.from('??\n0\n')]);
+      const console = native('1', input);
+      const shown = gameText(screen);
+      assert.ok(endsInPrompt(shown) && console.startsWith(shown),
+        `the page's game against seeded_game's: ${JSON.stringify(shown.slice(-80))}`);
+      assert.deepEqual(screen.parts.filter((part) => part.typed).map((part) => part.text), ['y\n', '#一😀é\n', '0\n']);
+    });
+  },
+};
+
 let server;
 let served;
 const fileUrl = pathToFileURL(pageFile).href;
@@ -177,6 +299,17 @@ before(async () => {
 });
 after(() => server.close());
 
+for (const [name, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]]) {
+  describe(`${name}, as browsers do`, () => {
+    let browser;
+    before(async () => {
+      browser = await launch();
+    });
+    after(() => browser.close());
+    for (const [label, run] of Object.entries(browserCases)) test(label, () => run(browser));
+  });
+}
+
 describe('Chromium', () => {
   let browser;
   before(async () => {
@@ -184,17 +317,7 @@ describe('Chromium', () => {
   });
   after(() => browser.close());
 
-  async function visit(page, seed, steps, options = {}) {
-    const tab = await openTab(browser, page, options.viewport);
-    try {
-      if (options.beforeLoad) await options.beforeLoad(tab);
-      await tab.goto(seed === null ? page : `${page}?seed=${encodeURIComponent(seed)}`);
-      await steps(tab);
-      assert.deepEqual(tab.problems, []);
-    } finally {
-      await tab.close();
-    }
-  }
+  const visit = (...args) => visitIn(browser, ...args);
 
   test('the page is one file, light, quick to its first prompt', async () => {
     await visit(served, null, async (tab) => {
@@ -369,15 +492,11 @@ describe('Chromium', () => {
   // ?seed= takes what seeded_game takes, read the same way; anything else is
   // a random seed, here made known to the test.
   test('a seed is a seed on the page and in seeded_game', async () => {
-    const randomSeed = 1234567;
     const cases = [
       ['0', true], ['42', true], ['007', true], ['4294967295', true],
       ['4294967296', false], ['9007199254740993', false], ['-1', false], ['+5', false],
       ['1e3', false], ['0x10', false], [' 5', false], ['5 ', false], ['', false],
     ];
-    const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
-      crypto.getRandomValues = (array) => array.fill(value);
-    }, randomSeed);
     for (const [seed, valid] of cases) {
       const run = spawnSync(seededGame, [seed], { input: 'n\n0\n' });
       assert.equal(run.status === 0, valid, `seeded_game ${JSON.stringify(seed)}: exit status ${run.status}`);
