@@ -489,6 +489,60 @@ describe('Chromium', () => {
     });
   });
 
+  // The status at the end tells who found whose number, in how many guesses,
+  // as the game counts them.
+  const number = (seed) => computersNumber(native(seed, 'n\n0\n'));
+  const ends = [
+    ['the player finds it at once', (seed) => ['n', number(seed), ...Array(10).fill('0a0b')],
+      (seed) => new RegExp(`你猜了 1 次，猜中電腦的數 ${number(seed)}。電腦沒有猜中你的數。 ` +
+        `You found the computer's number, ${number(seed)}, in 1 guess\\. The computer did not find yours\\.$`)],
+    ['the computer finds it first', () => ['y', '0a0b', '111', '3a0b', ...Array(9).fill('111')],
+      (seed) => new RegExp(`你沒有猜中電腦的數 ${number(seed)}。電腦猜了 2 次，猜中你的數。 ` +
+        `You did not find the computer's number, ${number(seed)}\\. The computer found yours in 2 guesses\\.$`)],
+    ['the player gives up', () => ['n', '0', ...Array(10).fill('0a0b')],
+      (seed) => new RegExp(`你放棄了，電腦的數是 ${number(seed)}。電腦沒有猜中你的數。誰也沒有猜中。 ` +
+        `You gave up; the computer's number was ${number(seed)}\\. The computer did not find yours\\. Nobody found a number\\.$`)],
+  ];
+  for (const [label, lines, said] of ends) {
+    test(`the end's status when ${label}`, async () => {
+      const seed = '42';
+      await visit(served, seed, async (tab) => {
+        for (const line of lines(seed)) await step(tab, line);
+        assert.ok((await readScreen(tab)).ended, 'the game goes on');
+        await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+        assert.match((await readScreen(tab)).status, said(seed));
+      });
+    });
+  }
+
+  // On a phone, upright or sideways, New game and the status stay in view as
+  // play goes on, and at the end.
+  const phones = [[360, 640], [320, 568], [640, 360]];
+  for (const [width, height] of phones) {
+    test(`New game in view at ${width}×${height}, mid-game and at the end`, async () => {
+      const viewport = { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+      const game = games[2];
+      await visit(served, game.seed, async (tab) => {
+        const inView = async (when) => {
+          const boxes = await tab.evaluate(() => ['new-game', 'entry', 'status'].map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return { id, top: box.top, bottom: box.bottom };
+          }));
+          for (const box of boxes) {
+            assert.ok(box.top >= 0 && box.bottom <= height + 1, `${when}: #${box.id} out of view: ${JSON.stringify(box)}`);
+          }
+        };
+        for (const [index, line] of game.lines.entries()) {
+          await step(tab, line);
+          if (index === 4) await inView('mid-game');
+        }
+        assert.ok((await readScreen(tab)).ended);
+        await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+        await inView('at the end');
+      }, { viewport });
+    });
+  }
+
   // ?seed= takes what seeded_game takes, read the same way; anything else is
   // a random seed, here made known to the test.
   test('a seed is a seed on the page and in seeded_game', async () => {
