@@ -3,11 +3,11 @@
 // bytes per second.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,28 +18,54 @@ namespace {
 
 constexpr std::size_t input_size = 8 << 20;
 
-// A file holding run_byte input_size times over, then tail.
-std::string make_input(const char* name, char run_byte, const char* tail) {
-  std::string path = std::string("/tmp/abgame_bench_") + name;
-  std::ofstream file(path, std::ios::binary);
-  file << std::string(input_size, run_byte) << tail;
-  return path;
+// A private file holding run_byte input_size times over, then tail, open for
+// reading and writing. mkstemp makes it anew, never through a link planted in
+// its place, and its name goes at once: the file goes with the benchmark,
+// however that ends.
+int make_input(char run_byte, const char* tail) {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  std::string path = std::string(folder) + "/abgame_bench_XXXXXX";
+  int fd = mkstemp(&path[0]);
+  if (fd < 0) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  unlink(path.c_str());
+  std::string bytes = std::string(input_size, run_byte) + tail;
+  for (std::size_t at = 0; at < bytes.size();) {
+    ssize_t put = write(fd, bytes.data() + at, bytes.size() - at);
+    if (put <= 0) {
+      std::perror("writing the benchmark's input");
+      std::exit(1);
+    }
+    at += static_cast<std::size_t>(put);
+  }
+  return fd;
 }
 
-const std::string token_file = make_input("token", 'x', "\n");
-const std::string number_file = make_input("number", '7', "\n");
-const std::string space_file = make_input("space", ' ', "x\n");
+const int token_file = make_input('x', "\n");
+const int number_file = make_input('7', "\n");
+const int space_file = make_input(' ', "x\n");
+
+// The file read from its start, as if opened anew.
+int from_start(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// The same, for the C library, which closes what it is given.
+std::FILE* c_from_start(int fd) { return fdopen(dup(from_start(fd)), "rb"); }
 
 void count_bytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           input_size);
 }
 
-void game_token(benchmark::State& state, const std::string& path) {
+void game_token(benchmark::State& state, int file) {
   console_output out;
   for (auto _ : state) {
-    int fd = open(path.c_str(), O_RDONLY);
-    fd_input in(fd);
+    fd_input in(from_start(file));
     console_attach(in, out);
     int first, third;
     read_token(first, third);
@@ -48,7 +74,6 @@ void game_token(benchmark::State& state, const std::string& path) {
     read_byte(reply);
     benchmark::DoNotOptimize(first + third + reply);
     console_detach();
-    close(fd);
   }
   count_bytes(state);
 }
@@ -56,24 +81,22 @@ void game_token(benchmark::State& state, const std::string& path) {
 void game_number(benchmark::State& state) {
   console_output out;
   for (auto _ : state) {
-    int fd = open(number_file.c_str(), O_RDONLY);
-    fd_input in(fd);
+    fd_input in(from_start(number_file));
     console_attach(in, out);
     int n;
     read_result result;
     read_integer(n, result);
     benchmark::DoNotOptimize(n);
     console_detach();
-    close(fd);
   }
   count_bytes(state);
 }
 
 // %s needs room for the whole token; the console keeps two bytes of it.
-void c_token(benchmark::State& state, const std::string& path) {
+void c_token(benchmark::State& state, int file) {
   std::vector<char> token(input_size + 2);
   for (auto _ : state) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = c_from_start(file);
     benchmark::DoNotOptimize(std::fscanf(in, "%s", token.data()));
     std::fclose(in);
   }
@@ -82,7 +105,7 @@ void c_token(benchmark::State& state, const std::string& path) {
 
 void c_number(benchmark::State& state) {
   for (auto _ : state) {
-    std::FILE* in = std::fopen(number_file.c_str(), "rb");
+    std::FILE* in = c_from_start(number_file);
     int n;
     benchmark::DoNotOptimize(std::fscanf(in, "%d", &n));
     std::fclose(in);

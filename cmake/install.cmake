@@ -24,19 +24,6 @@ if(WIN32)
   return()
 endif()
 
-# Debian's hardening, as dpkg-buildflags gives it, for the game and all it
-# links; _FORTIFY_SOURCE needs the optimiser.
-option(ABGAME_HARDENING "Build the game with Debian's hardening flags" ON)
-if(ABGAME_HARDENING AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  foreach(target abgame abgame_core abgame_fd)
-    target_compile_definitions(${target} PRIVATE
-      $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-    target_compile_options(${target} PRIVATE
-      -fstack-protector-strong -Wformat -Werror=format-security)
-  endforeach()
-  target_link_options(abgame PRIVATE -Wl,-z,relro,-z,now)
-endif()
-
 # The documents Debian asks of every package, made anew when their sources
 # change: the licence as a machine-readable copyright file, NEWS as the
 # changelog, and both it and the manual page gzipped without name or time.
@@ -70,10 +57,43 @@ add_custom_command(OUTPUT doc/changelog.gz doc/abgame.6.gz
 add_custom_target(abgame_docs ALL
   DEPENDS doc/changelog.gz doc/abgame.6.gz)
 
+# cpack -G TGZ with cmake/musl.cmake: the static game for any Linux
+# distribution, its manual page, the README, and the licences of the game
+# and of the C library linked into it.
+if(ABGAME_STATIC)
+  install(TARGETS abgame RUNTIME DESTINATION bin)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz DESTINATION share/man/man6)
+  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${ABGAME_MUSL_LICENSE} DESTINATION . RENAME LICENSE.musl)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
+  include(CPack)
+  return()
+endif()
+
 # Debian keeps games in /usr/games: the package passes ABGAME_BINDIR=games to
 # the install, and every other install honours CMAKE_INSTALL_BINDIR.
 install(CODE "if(NOT DEFINED ABGAME_BINDIR)
   set(ABGAME_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+endif()")
+
+# An install on this machine (not staged under DESTDIR, not cpack's) is
+# recorded in installed.txt, apart from install_manifest.txt, which every
+# install and cpack rewrite: the files, and the folders it had to make, so
+# that the uninstall target removes just those, whatever ran here since.
+set(ABGAME_INSTALL_RECORD ${PROJECT_BINARY_DIR}/installed.txt)
+install(CODE "set(abgame_made_folders)
+if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
+  foreach(folder \"\${ABGAME_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man6\"
+                 \"${CMAKE_INSTALL_DOCDIR}\")
+    if(NOT IS_ABSOLUTE \"\${folder}\")
+      set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    endif()
+    while(NOT EXISTS \"\${folder}\")
+      list(APPEND abgame_made_folders \"\${folder}\")
+      get_filename_component(folder \"\${folder}\" DIRECTORY)
+    endwhile()
+  endforeach()
 endif()")
 install(TARGETS abgame RUNTIME DESTINATION "\${ABGAME_BINDIR}")
 install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz
@@ -81,6 +101,18 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright
               ${PROJECT_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(CODE "if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
+  foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    file(APPEND \"${ABGAME_INSTALL_RECORD}\" \"file \${file}\\n\")
+  endforeach()
+  foreach(folder IN LISTS abgame_made_folders)
+    file(APPEND \"${ABGAME_INSTALL_RECORD}\" \"folder \${folder}\\n\")
+  endforeach()
+endif()")
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DRECORD=${ABGAME_INSTALL_RECORD}
+    -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  VERBATIM)
 
 # cpack -G DEB: a Debian package installing /usr/games/abgame.
 set(CPACK_GENERATOR DEB)
@@ -91,14 +123,15 @@ right place, and B, the digits in another place. The game speaks
 Traditional Chinese in Big5 on the console; luit shows it on a UTF-8
 terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_CUSTOM_INSTALL_VARIABLES ABGAME_BINDIR=games)
+set(CPACK_CUSTOM_INSTALL_VARIABLES ABGAME_BINDIR=games ABGAME_PACKING=ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ABGAME_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# luit shows the Big5 texts: the standalone luit package, or the luit 1.x of
-# Debian 12's x11-utils, which the luit package would replace, with the
-# encoding files it needs.
+# luit shows the Big5 texts: where x11-utils still carries its luit 1.x
+# (Debian 12), that one with the encoding files it needs, since Chromium and
+# most desktops need x11-utils and the luit package would break it;
+# elsewhere the standalone luit package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "luit | x11-utils (<< 7.7+6), xfonts-encodings | luit")
+  "x11-utils (<< 7.7+6) | luit, xfonts-encodings | luit")
 include(CPack)

@@ -1,5 +1,5 @@
 # Cross-builds the game for 64-bit Windows with MinGW-w64, as a standalone
-# executable for a Big5 console (chcp 950).
+# executable.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   text_input in(std::string(reinterpret_cast<const char*>(data), size));
   text_output out;
-  play_game_on(in, out, seed_of(data, size));
+  game_outcome outcome;
+  play_game_on(in, out, seed_of(data, size), outcome);
   if (out.written.size() > most_output) std::abort();
   return 0;
 }

@@ -35,8 +35,15 @@ void score_guess(int n, int ones, int tens, int hundreds, int& a, int& b) {
 }
 
 int answer_proc(int request) {
+  answer_record record;
+  return answer_proc(request, record);
+}
+
+int answer_proc(int request, answer_record& record) {
   // 1 once the player has found the number or given up, in this game.
   static int get_answer = 0;
+  // 1 once the player has given up, in this game.
+  static int gave_up = 0;
   // The computer's number, digit by digit.
   static int aa = 0;  // ones
   static int bb = 0;  // tens
@@ -46,17 +53,23 @@ int answer_proc(int request) {
 
   if (request == answer_new_game) {
     get_answer = 0;
+    gave_up = 0;
     new_answer(aa, bb, cc);
     answer_times = 0;
   }
   int number = 100 * cc + 10 * bb + aa;
+  // What every return tells of the side's standing.
+  auto stand = [&] {
+    record = {get_answer - gave_up, gave_up, answer_times - gave_up, number};
+    return get_answer;
+  };
   if (request == answer_reveal) {
     write_text(text_answer);
     write_number(number);
     write_text("\n");
-    return get_answer;
+    return stand();
   }
-  if (get_answer == 1) return 1;
+  if (get_answer == 1) return stand();
 
   write_text(text_cannot_guess);
   write_text(text_guess_prompt);
@@ -69,11 +82,12 @@ int answer_proc(int request) {
   if (result == read_result::end_of_input ||
       (result == read_result::number && n == 0)) {
     get_answer = 1;
+    gave_up = 1;
     write_text(text_answer);
     write_number(number);
     // No line break: the next text runs on, as in "答案= 123次序= 2", which
     // is how the game shows giving up and what every transcript holds.
-    return 1;
+    return stand();
   }
 
   int a;
@@ -93,5 +107,5 @@ int answer_proc(int request) {
     write_text("b");
   }
   write_text("\n");
-  return get_answer;
+  return stand();
 }

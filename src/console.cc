@@ -35,22 +35,20 @@ struct pending_output {
 
 pending_output unflushed;
 
-void flush() {
-  if (unflushed.size == 0) return;
-  console_out->write(unflushed.bytes, unflushed.size);
-  unflushed.size = 0;
+// The output's reader has gone: writes are dropped, and reads find the end of
+// input without a look at the input, so the game runs out its turns at once.
+bool reader_gone = false;
+
+void put(const char* bytes, std::size_t size) {
+  if (reader_gone) return;
+  console_out->write(bytes, size);
+  reader_gone = console_out->reader_gone;
 }
 
-void write_bytes(const char* bytes, std::size_t size) {
-  if (size > sizeof unflushed.bytes - unflushed.size) {
-    flush();
-    if (size > sizeof unflushed.bytes) {
-      console_out->write(bytes, size);
-      return;
-    }
-  }
-  std::memcpy(unflushed.bytes + unflushed.size, bytes, size);
-  unflushed.size += size;
+void flush() {
+  if (unflushed.size == 0) return;
+  put(unflushed.bytes, unflushed.size);
+  unflushed.size = 0;
 }
 
 // Takes what the input has ready, waiting only when it has nothing. The end,
@@ -100,16 +98,20 @@ void skip_rest_of_token() {
 }
 
 // What every read does first: flushes, so that the prompt is out before its
-// answer is awaited, then finishes what the last score token left.
-void flush_and_finish_token() {
+// answer is awaited, then finishes what the last score token left. False
+// once the output's reader has gone: the input then counts as ended, and
+// what the game has not used stays unread.
+bool flush_and_finish_token() {
   flush();
+  if (reader_gone) return false;
   if (pending.in_token) skip_rest_of_token();
+  return true;
 }
 
 // What a read of an entry does first: flush_and_finish_token, then skips
-// whitespace and returns the entry's first byte, unread.
+// whitespace and returns the entry's first byte, unread, or end_of_input.
 int skip_to_entry() {
-  flush_and_finish_token();
+  if (!flush_and_finish_token()) return end_of_input;
   return take_while(is_space);
 }
 
@@ -123,6 +125,7 @@ void console_attach(console_input& in, console_output& out) {
   pending.ended = false;
   pending.in_token = false;
   unflushed.size = 0;
+  reader_gone = false;
 }
 
 void console_detach() {
@@ -136,7 +139,17 @@ void console_detach() {
   console_attach(nowhere_in, nowhere_out);
 }
 
-void write_text(const char* text) { write_bytes(text, std::strlen(text)); }
+void write_bytes(const char* bytes, std::size_t size) {
+  if (size > sizeof unflushed.bytes - unflushed.size) {
+    flush();
+    if (size > sizeof unflushed.bytes) {
+      put(bytes, size);
+      return;
+    }
+  }
+  std::memcpy(unflushed.bytes + unflushed.size, bytes, size);
+  unflushed.size += size;
+}
 
 void write_number(int n) {
   char digits[16];
@@ -145,8 +158,7 @@ void write_number(int n) {
 }
 
 bool read_byte(char& c) {
-  flush_and_finish_token();
-  int byte = peek_byte();
+  int byte = flush_and_finish_token() ? peek_byte() : end_of_input;
   if (byte == end_of_input) {
     c = '\0';
     return false;
@@ -193,7 +205,7 @@ void read_integer(int& n, read_result& result) {
 void read_token(int& first, int& third) {
   first = 0;
   third = 0;
-  skip_to_entry();
+  if (skip_to_entry() == end_of_input) return;
   for (int place = 1; place <= 3; ++place) {
     int c = peek_byte();
     if (c == end_of_input || is_space(c)) return;

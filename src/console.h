@@ -9,6 +9,8 @@
 // unread for the next one. Every read first flushes what has been written, so
 // a prompt is out before its answer is awaited. Once a read has found the end
 // of input, every later read finds it at once, without asking the input again.
+// Once the output's reader has gone, nothing more is written and the input
+// counts as ended from there: no answer could follow a prompt nobody reads.
 
 // Where the console's bytes come from: a descriptor, a page, a test's text.
 // As it is, an input that has ended.
@@ -25,6 +27,9 @@ struct console_input {
 struct console_output {
   // Writes all of bytes, or drops what cannot be written.
   virtual void write(const char*, std::size_t) {}
+  // Set by write once the reader has gone for good, as from a pipe whose
+  // reading end is closed: nothing written will ever be read.
+  bool reader_gone = false;
 };
 
 // The console reads and writes these until the next attach or detach. Until
@@ -36,8 +41,16 @@ void console_attach(console_input& in, console_output& out);
 // whoever reads it next; the rest of a score token counts as used.
 void console_detach();
 
-// Writes the bytes of text up to its terminating NUL.
-void write_text(const char* text);
+// Writes size bytes.
+void write_bytes(const char* bytes, std::size_t size);
+
+// Writes the bytes of a literal text or a text of texts.h, up to its
+// terminating NUL, its length known when compiling.
+template <std::size_t size>
+void write_text(const char (&text)[size]) {
+  write_bytes(text, size - 1);
+}
+
 void write_number(int n);
 
 // One raw byte, whitespace included; false, with c NUL, once the input has

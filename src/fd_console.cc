@@ -6,8 +6,12 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include "texts.h"
 #else
 #include <poll.h>
 #include <unistd.h>
@@ -42,6 +46,17 @@ long write_some(int fd, const char* bytes, std::size_t size) {
   return _write(fd, bytes, static_cast<unsigned>(size));
 }
 
+// A pipe whose reader has gone, as the C runtime or the system tells it:
+// Windows says the pipe is being closed, wine that nothing is at its other end.
+bool reader_has_gone() {
+  DWORD error = GetLastError();
+  return errno == EPIPE || error == ERROR_BROKEN_PIPE ||
+         error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
+// A broken pipe fails a write without a signal.
+void ignore_broken_pipe() {}
+
 // Windows descriptors do not block or get interrupted this way.
 bool wait_until_ready(int, bool) { return false; }
 
@@ -50,6 +65,106 @@ bool seek_back(int fd, std::size_t count) {
 }
 
 void ignore_file_size_limit() {}
+
+// The game's texts are Big5, the Traditional Chinese code page.
+constexpr UINT big5_code_page = 950;
+
+HANDLE handle_of(int fd) {
+  return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode;
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// A console decodes bytes with its own code page, which is rarely Big5, so it
+// is written in UTF-16 instead; its code pages, modes and font stay as they
+// are. Without the Big5 code page the bytes go as they are.
+void* wide_console(int fd) {
+  HANDLE handle = handle_of(fd);
+  if (!is_console(handle) || !IsValidCodePage(big5_code_page)) return nullptr;
+  return handle;
+}
+
+void write_wide(HANDLE console, const char* big5, std::size_t size) {
+  if (size == 0) return;
+  wchar_t wide[1024];
+  int count = MultiByteToWideChar(big5_code_page, 0, big5,
+                                  static_cast<int>(size), wide, 1024);
+  for (int done = 0; done < count;) {
+    DWORD written = 0;
+    if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(count - done),
+                       &written, nullptr) ||
+        written == 0)
+      return;
+    done += static_cast<int>(written);
+  }
+}
+
+// Whole characters only, with CRLF line ends as text mode gives them: the
+// first byte of a character split between two writes waits for its second.
+void write_to_console(fd_output& out, const char* bytes, std::size_t size) {
+  char chunk[1024];
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    char c = bytes[i];
+    if (out.holding_lead) {
+      chunk[used++] = out.lead;
+      chunk[used++] = c;
+      out.holding_lead = false;
+    } else if (IsDBCSLeadByteEx(big5_code_page, static_cast<BYTE>(c))) {
+      out.lead = c;
+      out.holding_lead = true;
+    } else {
+      if (c == '\n') chunk[used++] = '\r';
+      chunk[used++] = c;
+    }
+    if (used > sizeof chunk - 2) {
+      write_wide(static_cast<HANDLE>(out.console), chunk, used);
+      used = 0;
+    }
+  }
+  write_wide(static_cast<HANDLE>(out.console), chunk, used);
+}
+
+// Explorer gives a double-clicked game a console of its own, which closes
+// when the game exits; a shell's console is shared with the shell.
+bool has_console_to_itself(HANDLE input, HANDLE output) {
+  DWORD processes[2];
+  return is_console(input) && is_console(output) &&
+         GetConsoleProcessList(processes, 2) == 1;
+}
+
+// Key presses, not lines: what is left of a line typed earlier does not count.
+void wait_for_enter(HANDLE input) {
+  INPUT_RECORD record;
+  DWORD got = 0;
+  while (ReadConsoleInputW(input, &record, 1, &got) && got == 1) {
+    const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+    if (record.EventType == KEY_EVENT && key.bKeyDown &&
+        key.wVirtualKeyCode == VK_RETURN)
+      return;
+  }
+}
+
+void keep_console_open(fd_input& in, fd_output& out) {
+  HANDLE input = handle_of(in.fd);
+  HANDLE output = handle_of(out.fd);
+  if (!has_console_to_itself(input, output)) return;
+  CONSOLE_SCREEN_BUFFER_INFO screen;
+  if (GetConsoleScreenBufferInfo(output, &screen) &&
+      screen.dwCursorPosition.X != 0)
+    out.write("\n", 1);
+  out.write(text_press_enter, sizeof text_press_enter - 1);
+  wait_for_enter(input);
+}
+
+void finish_output(fd_output& out) {
+  if (!out.holding_lead) return;
+  out.holding_lead = false;
+  write_wide(static_cast<HANDLE>(out.console), &out.lead, 1);
+}
 
 #else
 
@@ -86,6 +201,19 @@ bool seek_back(int fd, std::size_t count) {
 // A write past the limit then fails like any other, rather than end the game.
 void ignore_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
+// So does a write to a pipe whose reader has gone.
+void ignore_broken_pipe() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool reader_has_gone() { return errno == EPIPE; }
+
+void* wide_console(int) { return nullptr; }
+
+void write_to_console(fd_output&, const char*, std::size_t) {}
+
+void keep_console_open(fd_input&, fd_output&) {}
+
+void finish_output(fd_output&) {}
+
 #endif
 
 }  // namespace
@@ -105,16 +233,30 @@ bool fd_input::give_back(std::size_t count) {
   return is_file && seek_back(fd, count);
 }
 
-fd_output::fd_output(int fd) : fd(fd) { ignore_file_size_limit(); }
+fd_output::fd_output(int fd)
+    : fd(fd), console(wide_console(fd)), lead(0), holding_lead(false) {
+  ignore_file_size_limit();
+  ignore_broken_pipe();
+}
 
 void fd_output::write(const char* bytes, std::size_t size) {
+  if (console != nullptr) {
+    write_to_console(*this, bytes, size);
+    return;
+  }
   while (size > 0) {
     long put = write_some(fd, bytes, size);
     if (put > 0) {
       bytes += put;
       size -= static_cast<std::size_t>(put);
     } else if (put == 0 || !wait_until_ready(fd, false)) {
+      reader_gone = put < 0 && reader_has_gone();
       return;
     }
   }
+}
+
+void finish_console(fd_input& in, fd_output& out) {
+  finish_output(out);
+  keep_console_open(in, out);
 }

@@ -22,12 +22,25 @@ struct fd_input : console_input {
 
 // Standard output of the real program. Writes go out whole; output that
 // cannot be written (a closed or full descriptor, a file at its size limit)
-// is dropped.
+// is dropped. A pipe whose reader has gone sets reader_gone rather than
+// end the game with a signal. A Windows console is written in UTF-16
+// converted from Big5, so that it shows the Chinese whatever its code page;
+// everything else gets the bytes as they are.
 struct fd_output : console_output {
   explicit fd_output(int fd);
   void write(const char* bytes, std::size_t size) override;
 
   int fd;
+  // The Windows console written in UTF-16, or null.
+  void* console;
+  // The first byte of a Big5 character whose second byte is still to come.
+  char lead;
+  bool holding_lead;
 };
+
+// After the game's last line: writes out a character still held and, where
+// the game has a Windows console to itself (started from Explorer), says so
+// and waits for Enter, so that the window does not close on the result.
+void finish_console(fd_input& in, fd_output& out);
 
 #endif

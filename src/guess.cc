@@ -4,12 +4,6 @@
 #include "random.h"
 #include "texts.h"
 
-const table_row* find_row(int state) {
-  for (int i = 0; i < decision_table_rows; ++i)
-    if (decision_table[i].state == state) return &decision_table[i];
-  return nullptr;
-}
-
 int measure(quantity what, int a, int b) {
   switch (what) {
     case A:
@@ -60,13 +54,13 @@ void give_guess(int guess, int& a, int& b) {
   b = third - '0';
 }
 
-int guess_proc(int mode) {
+int guess_proc(int restart) {
   // The row of the decision table whose guess comes next, or random_state.
   static int state = 1;
   // 1 once a guess of the computer's has been scored with three A.
   static int get_answer = 0;
 
-  if (mode != guess_turn) {
+  if (restart != guess_turn) {
     get_answer = 0;
     state = 1;
   }

@@ -5,14 +5,14 @@
 // decision table (guess_table.cc) and, where the table ends, by random
 // guesses.
 
-// What guess_proc is asked to do. Any mode other than guess_turn starts anew.
+// Whether guess_proc starts anew: any restart but guess_turn does.
 constexpr int guess_turn = 0;      // the computer's next guess
 constexpr int guess_new_game = 1;  // back to the first row, then a guess
 
-// Makes one guess and has it scored, after going back to the first row for
-// guess_new_game. Returns get_answer: 1 once a guess has been scored with
-// three A, in this game.
-int guess_proc(int mode);
+// Makes one guess and has it scored, after going back to the first row when
+// restart is not guess_turn. Returns get_answer: 1 once a guess has been scored
+// with three A, in this game.
+int guess_proc(int restart);
 
 // Shows the guess and reads the player's score: A from the first byte of the
 // token, B from its third, each byte's code less that of '0'.

@@ -9,7 +9,7 @@
 // state when none holds. Rows 144, 145 and 196 end the branches of rows 142
 // and 22 with the only numbers that true scores leave there.
 // clang-format off
-const table_row decision_table[] = {
+constexpr table_row decision_table[] = {
     {1, 136, {{B, 3, 2}, {A_PLUS_B, 3, 3}, {A, 2, 4}, {B, 2, 5}, {A_PLUS_B, 2, 6}, {A, 1, 7}, {B, 1, 8}}, 9},
     {2, 361, {}, 10},
     {3, 163, {}, 11},
@@ -204,3 +204,32 @@ const table_row decision_table[] = {
 // clang-format on
 
 const int decision_table_rows = static_cast<int>(std::size(decision_table));
+
+namespace {
+
+constexpr int last_state = std::end(decision_table)[-1].state;
+
+// For each state up to the last row's, 1 more than the place of its row in
+// the table, or 0 where it has none: made from the table when compiling, so
+// a turn finds its row at once.
+struct row_places {
+  unsigned char of[last_state + 1];
+};
+
+constexpr row_places place_rows() {
+  row_places places{};
+  for (std::size_t i = 0; i < std::size(decision_table); ++i)
+    places.of[decision_table[i].state] = static_cast<unsigned char>(i + 1);
+  return places;
+}
+
+constexpr row_places row_place = place_rows();
+static_assert(std::size(decision_table) < 256, "a place must fit in a byte");
+
+}  // namespace
+
+const table_row* find_row(int state) {
+  if (state < 0 || state > last_state || row_place.of[state] == 0)
+    return nullptr;
+  return &decision_table[row_place.of[state] - 1];
+}

@@ -57,4 +57,10 @@ inline constexpr char text_score_prompt[] =
     "\xa1\x41\xbd\xd0\xbf\xe9\xa4\x4a\xa6\xb9\xb5\xaa\xae\xd7\xaa\xba\xb5\xb2"
     "\xaa\x47\xa1\x47";
 
+// Alone on the last line of a Windows console that closes when the game
+// exits, until the player presses Enter.
+// "按 Enter 鍵結束"
+inline constexpr char text_press_enter[] =
+    "\xab\xf6 Enter \xc1\xe4\xb5\xb2\xa7\xf4";
+
 #endif

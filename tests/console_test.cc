@@ -252,6 +252,76 @@ TEST(ConsoleDetach, WaitsForNothingOnAnInputThatCannotSeek) {
   EXPECT_EQ(out.written, "done");
 }
 
+// Takes the first write, then finds its reader gone.
+struct output_whose_reader_goes : console_output {
+  string written;
+  int writes = 0;
+
+  void write(const char* bytes, std::size_t size) override {
+    if (++writes == 1)
+      written.append(bytes, size);
+    else
+      reader_gone = true;
+  }
+};
+
+TEST(ReaderGone, InputEndsThereAndAFileKeepsWhatTheGameDidNotUse) {
+  const struct {
+    string typed;
+    string left;  // what a file keeps; the rest of a score token counts as used
+  } cases[] = {
+      {"y 42 1a2b next\n", " 42 1a2b next\n"},
+      {"1a2bxyz next", " next"},
+      {"1a", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
+    text_input in(c.typed);
+    output_whose_reader_goes out;
+    console_attach(in, out);
+    write_text("question");
+    if (c.typed[0] == 'y') {
+      char reply;
+      EXPECT_TRUE(read_byte(reply));
+    } else {
+      int first, third;
+      read_token(first, third);
+    }
+    write_text("prompt");
+    int n = -1;
+    read_result result;
+    read_integer(n, result);
+    EXPECT_EQ(result, read_result::end_of_input);
+    int first = -1, third = -1;
+    read_token(first, third);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(third, 0);
+    char byte = 'x';
+    EXPECT_FALSE(read_byte(byte));
+    write_text("more");
+    console_detach();
+    EXPECT_EQ(out.writes, 2);
+    EXPECT_EQ(out.written, "question");
+    EXPECT_EQ(in.rest(), c.left);
+  }
+}
+
+TEST(ReaderGone, NoMoreIsAskedOfAPipe) {
+  chunked_input in({"y", "42\n"});
+  output_whose_reader_goes out;
+  console_attach(in, out);
+  write_text("question");
+  char reply;
+  EXPECT_TRUE(read_byte(reply));
+  write_text("prompt");
+  int n = -1;
+  read_result result;
+  read_integer(n, result);
+  console_detach();
+  EXPECT_EQ(result, read_result::end_of_input);
+  EXPECT_EQ(in.requests, 1);
+}
+
 TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
   scripted_console console("");
   write_text("a{@b");

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue.h"
 #include "random.h"
 #include "scripted_console.h"
 #include "secret_number.h"
+#include "text_console.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ using std::to_string;
 string play(const string& typed, std::uint32_t seed) {
   seed_random(seed);
   scripted_console console(typed);
-  play_game();
+  game_outcome outcome;
+  play_game(outcome);
   return console.written();
 }
 
@@ -131,6 +135,72 @@ TEST(Game, SeededRandomGuessesKeepTheirRedrawCounts) {
   for (int turn = 1; turn <= 10; ++turn)
     expected += order(2 * turn) + computer(guesses[turn - 1]);
   EXPECT_EQ(play(typed, 99958), expected);
+}
+
+// Who found what, and after how many guesses, for every way a game ends.
+TEST(Game, OutcomeTellsHowTheGameEnded) {
+  const struct {
+    const char* how;
+    std::uint32_t seed;
+    // The player's entries after the opening reply, each followed by the
+    // score of the computer's guess; "found" stands for the number.
+    const char* first;
+    std::vector<string> entries;
+    game_outcome outcome;  // answer left 0: the number the seed draws
+  } cases[] = {
+      {"found at the fourth guess",
+       4,
+       "n",
+       {"miss 0a3b", "miss 0a0b", "miss 0a0b", "found 0a0b"},
+       {1, 0, 4, 0, 10, 0}},
+      {"gave up at once", 1, "n", {"0 3a0b"}, {0, 1, 0, 1, 1, 0}},
+      {"gave up at the third guess",
+       8,
+       "y",
+       {"0a0b miss", "0a0b miss", "0a0b 0"},
+       {0, 1, 2, 0, 10, 0}},
+      {"input ended after one guess",
+       9,
+       "n",
+       {"miss 0a0b"},
+       {0, 1, 1, 0, 10, 0}},
+      {"computer found it",
+       5,
+       "y",
+       {"0a0b miss", "3a0b miss", "miss", "miss", "miss", "miss", "miss",
+        "miss", "miss", "miss"},
+       {0, 0, 10, 1, 2, 0}},
+      {"nobody found it",
+       2,
+       "y",
+       {"0a3b miss", "0a0b miss", "0a0b miss", "0a0b miss", "0a0b miss",
+        "0a0b miss", "0a0b miss", "0a0b miss", "0a0b miss", "0a0b miss"},
+       {0, 0, 10, 0, 10, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    int number = seed_and_peek_number(c.seed);
+    string typed = c.first;
+    for (string entry : c.entries) {
+      for (auto [word, value] :
+           {std::pair<string, string>{"miss", guess_missing(number)},
+            {"found", to_string(number)}})
+        for (auto at = entry.find(word); at != string::npos;
+             at = entry.find(word))
+          entry.replace(at, word.size(), value);
+      typed += " " + entry;
+    }
+    text_input in(typed);
+    text_output out;
+    game_outcome outcome = {-1, -1, -1, -1, -1, -1};
+    play_game_on(in, out, c.seed, outcome);
+    EXPECT_EQ(outcome.player_found, c.outcome.player_found);
+    EXPECT_EQ(outcome.player_gave_up, c.outcome.player_gave_up);
+    EXPECT_EQ(outcome.player_guesses, c.outcome.player_guesses);
+    EXPECT_EQ(outcome.computer_found, c.outcome.computer_found);
+    EXPECT_EQ(outcome.computer_guesses, c.outcome.computer_guesses);
+    EXPECT_EQ(outcome.answer, number);
+  }
 }
 
 }  // namespace

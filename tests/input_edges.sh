@@ -13,19 +13,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# The player's prompt, which follows the computer's first guess once scored.
+# The player's prompt, which follows the computer's first guess once scored;
+# it ends in the first ASCII colon the game writes.
+export LC_ALL=C
 prompt=$(printf '猜不到的' | iconv -f UTF-8 -t BIG5)
-{ printf 'y\n0a0b\r'; sleep 4; } | $candidate 7 >"$work/shown" &
-answered=no
-for _ in $(seq 30); do
-  if grep -qF "$prompt" "$work/shown"; then
-    answered=yes
-    break
-  fi
-  sleep 0.1
-done
-wait
-if [ $answered = yes ]; then
+mkfifo "$work/to_game" "$work/from_game"
+$candidate 7 <"$work/to_game" >"$work/from_game" &
+game=$!
+# The input held open: the game sees no end, only the bytes written.
+exec {to_game}>"$work/to_game" {from_game}<"$work/from_game"
+printf 'y\n0a0b\r' >&"$to_game"
+shown=
+IFS= read -r -d : -t 5 shown <&"$from_game"
+# The input ends only now, and the game plays out its turns.
+exec {to_game}>&-
+cat <&"$from_game" >/dev/null
+exec {from_game}<&-
+wait "$game"
+if [[ $shown == *"$prompt"* ]]; then
   echo "acted on a score ending in a lone CR at once"
 else
   echo "FAILED: a score ending in a lone CR waited for more input"

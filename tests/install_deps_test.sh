@@ -1,21 +1,38 @@
 #!/bin/bash
-# scripts/install-deps run by a user whose sudo asks for a password that no
-# one can type, or refuses: it must say what to run as root and fail, without
-# a prompt and without running apt-get.
+# scripts/install-deps against a fake apt, dpkg, sudo and luit:
+# - run by a user whose sudo asks for a password that no one can type, it
+#   must say what to run as root and fail, without a prompt and without
+#   running apt-get;
+# - run as root for one purpose after another on Debian 12 and 13, it must
+#   ask apt for the packages each purpose lacks, never let apt remove one
+#   but for the standalone luit that x11-utils' own luit replaces on Debian
+#   12, and leave a luit that shows the game.
 #   tests/install_deps_test.sh INSTALL_DEPS
 set -euo pipefail
 install_deps=$1
 fake=$(mktemp -d)
 trap 'rm -rf "$fake"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Only the fakes and the few real tools that install-deps and the fakes use
+# are on the PATH, so that no real luit, apt or sudo is found.
+mkdir "$fake/bin"
+for tool in bash sh cat chmod dpkg env grep rm sed; do
+  ln -s "$(command -v "$tool")" "$fake/bin/$tool"
+done
+fake_command() {
+  printf '#!/bin/sh\n%s\n' "$2" >"$fake/bin/$1"
+  chmod +x "$fake/bin/$1"
+}
+run_install_deps() {
+  PATH="$fake/bin" "$install_deps" "$@" </dev/null
+}
 
 # A user (uid 1000) who lacks clang-format, with a sudo that refuses -n and
 # notes any other call, and an apt-get that notes being called.
-fake_command() {
-  printf '#!/bin/sh\n%s\n' "$2" >"$fake/$1"
-  chmod +x "$fake/$1"
-}
 fake_command id 'echo 1000'
 fake_command dpkg-query 'exit 1'
+fake_command apt-cache 'exit 0'
 # The fakes' own $1 and $* expand when they run, not here.
 # shellcheck disable=SC2016
 fake_command sudo '[ "$1" = -n ] && { echo "sudo: a password is required" >&2; exit 1; }
@@ -23,12 +40,124 @@ echo "sudo $*" >>"'"$fake"'/calls"; exit 1'
 fake_command apt-get 'echo "apt-get $*" >>"'"$fake"'/calls"'
 
 status=0
-message=$(PATH="$fake:$PATH" "$install_deps" format </dev/null 2>&1) ||
-  status=$?
+message=$(run_install_deps format 2>&1) || status=$?
 expected="install-deps: sudo wants a password and none can be typed here;\
- as root, run: apt-get install clang-format"
-fail() { echo "FAILED: $*" >&2; exit 1; }
+ as root, run: apt-get install --no-install-recommends clang-format"
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 [ "$message" = "$expected" ] || fail "said: $message"
 [ ! -e "$fake/calls" ] || fail "called: $(cat "$fake/calls")"
 echo "install-deps without sudo rights: exit status 1, and: $message"
+
+# Root, on a release whose x11-utils is x11_utils_version. The packages
+# installed are the lines of $fake/installed; luit is a fake that says its
+# version, there while a package brings it. apt-get installs what it is
+# asked, and Chromium brings x11-utils; on Debian 12 the luit package breaks
+# x11-utils, so apt would remove one for the other, which a dry run shows
+# and --no-remove refuses.
+fake_command id 'echo 0'
+# shellcheck disable=SC2016
+fake_command dpkg-query 'package=$3
+grep -qx "$package" "'"$fake"'/installed" || exit 1
+case $2 in
+  *Status*) printf "install ok installed" ;;
+  *) [ "$package" = x11-utils ] && cat "'"$fake"'/x11_utils_version" || echo 1 ;;
+esac'
+# shellcheck disable=SC2016
+fake_command apt-cache 'printf "  Candidate: %s\n" "$(cat "'"$fake"'/x11_utils_version")"'
+# shellcheck disable=SC2016
+fake_command apt-get 'state='"$fake"'
+while [ "${1#-o}" != "$1" ]; do shift 2; done
+case $1 in update) exit 0 ;; -s) dry_run=1; shift ;; esac
+shift
+packages=" $* "
+case $packages in *" chromium "*) packages="$packages x11-utils " ;; esac
+old_x11_utils=
+dpkg --compare-versions "$(cat $state/x11_utils_version)" lt 7.7+6 &&
+  old_x11_utils=1
+breaks=
+if [ -n "$old_x11_utils" ]; then
+  case $packages in *" luit "*) grep -qx x11-utils $state/installed && breaks=1 ;; esac
+  case $packages in *" x11-utils "*) grep -qx luit $state/installed && breaks=1 ;; esac
+fi
+if [ -n "${dry_run:-}" ]; then
+  [ -z "$breaks" ] || echo "Remv luit [2.0]"
+  exit 0
+fi
+echo "install $*" >>$state/calls
+case $packages in
+  *" luit- "*) breaks= ;;
+  *" --no-remove "*) [ -z "$breaks" ] || {
+    echo "E: Packages need to be removed but remove is disabled." >&2
+    exit 100; } ;;
+esac
+case $packages in
+  *" luit- "*) sed -i /^luit\$/d $state/installed; rm $state/bin/luit ;;
+esac
+for package in $packages; do
+  case $package in -*|*-) continue ;; esac
+  echo $package >>$state/installed
+  version=
+  case $package in
+    luit) version=2.0 ;;
+    x11-utils) [ -z "$old_x11_utils" ] || version=1.1.1 ;;
+  esac
+  [ -z "$version" ] || {
+    printf "#!/bin/sh\necho \"luit - $version\"\n" >$state/bin/luit
+    chmod +x $state/bin/luit; }
+done'
+
+# Each case: the Debian release, the packages installed before, the
+# purposes in turn, and apt-get's install calls in turn, each a pattern, as
+# "install -y --no-install-recommends [--no-remove] PACKAGES".
+asked="install -y --no-install-recommends --no-remove"
+web_test="emscripten nodejs npm chromium firefox-esr fonts-arphic-uming"
+cases=(
+  "12||play web-test|$asked cmake make g++ x11-utils xfonts-encodings;$asked $web_test"
+  "12||web-test play|$asked cmake make $web_test;$asked g++ xfonts-encodings"
+  "12|x11-utils|play|$asked cmake make g++ xfonts-encodings"
+  "12|luit|web-test|install -y --no-install-recommends cmake make $web_test x11-utils xfonts-encodings luit-"
+  "12||ci play|$asked *;$asked xfonts-encodings"
+  "12||luit play|$asked x11-utils xfonts-encodings;$asked cmake make g++"
+  "13||play web-test|$asked cmake make g++ luit;$asked $web_test"
+  "13||web-test play|$asked cmake make $web_test;$asked g++ luit"
+  "13||ci play|$asked *;$asked luit"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r release before purposes expected <<<"$case"
+  case $release in 12) echo 7.7+5 ;; *) echo 7.7+7 ;; esac \
+    >"$fake/x11_utils_version"
+  rm -f "$fake/calls" "$fake/bin/luit"
+  : >"$fake/installed"
+  for package in $before; do
+    echo "$package" >>"$fake/installed"
+    case $package in luit) shown=2.0 ;; x11-utils) shown=1.1.1 ;; esac
+    printf '#!/bin/sh\necho "luit - %s"\n' "$shown" >"$fake/bin/luit"
+    chmod +x "$fake/bin/luit"
+  done
+  said=
+  for purpose in $purposes; do
+    said+=$(run_install_deps "$purpose" 2>&1)$'\n' ||
+      fail "Debian $release, $purposes: $purpose failed:"$'\n'"$said"
+  done
+  calls=$(cat "$fake/calls")
+  IFS=';' read -r -a wanted <<<"$expected"
+  IFS=$'\n' read -d '' -r -a made <<<"$calls" || true
+  [ ${#made[@]} = ${#wanted[@]} ] ||
+    fail "Debian $release${before:+ with $before}, $purposes: apt-get was asked:"$'\n'"$calls"
+  for i in "${!wanted[@]}"; do
+    # shellcheck disable=SC2053
+    [[ ${made[i]} == ${wanted[i]} ]] ||
+      fail "Debian $release${before:+ with $before}, $purposes: apt-get was asked:"$'\n'"$calls"
+  done
+  # What is left shows the game: luit 2.0, or luit 1.x with its encodings.
+  shown=$(PATH="$fake/bin" luit -V 2>/dev/null) || fail "no luit left"
+  case $shown in
+    *" 1."*) grep -qx xfonts-encodings "$fake/installed" ||
+      fail "Debian $release, $purposes: luit 1.x without xfonts-encodings" ;;
+  esac
+  if grep -q 'luit-' <<<"$calls"; then
+    grep -q "replacing the luit package" <<<"$said" ||
+      fail "the luit package replaced without a word:"$'\n'"$said"
+  fi
+  echo "Debian $release${before:+ with $before}, $purposes: ${calls//$'\n'/; }"
+done

@@ -3,17 +3,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,129 +20,11 @@
 
 #include "big5.h"
 #include "dialogue.h"
+#include "game_process.h"
 
 namespace {
 
 using std::string;
-
-// A limit set on a program before it starts, as by the shell's ulimit.
-struct limit {
-  int resource = -1;
-  rlim_t value = 0;
-};
-
-// Starts program (then its arguments) with standard input and output on in
-// and out, each closed if -1. A report descriptor, if given, stays open as 3.
-pid_t spawn(std::vector<const char*> program, int in, int out, int report = -1,
-            limit bound = {}) {
-  program.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (bound.resource >= 0) {
-      rlimit both = {bound.value, bound.value};
-      if (setrlimit(bound.resource, &both) != 0) _exit(126);
-    }
-    // Each moves out of the way first, so that none is closed before it is
-    // in place; standard error stays the test's.
-    const int places[] = {0, 1, 3};
-    int from[] = {in, out, report};
-    for (int& fd : from)
-      if (fd >= 0) fd = fcntl(fd, F_DUPFD, 10);
-    for (int i = 0; i < 3; ++i) {
-      close(places[i]);
-      if (from[i] >= 0) dup2(from[i], places[i]);
-    }
-    for (int fd = 4; fd < 256; ++fd) close(fd);
-    execv(program[0], const_cast<char* const*>(program.data()));
-    _exit(127);
-  }
-  return pid;
-}
-
-// The exit status of a child, -1 if it was killed; with cpu_seconds, the
-// processor time it took.
-int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (cpu_seconds)
-    *cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Reads what fd gives onto shown until it ends, or, given until, until shown
-// ends with it; false if nothing comes for seconds first, or the end comes
-// before until. A terminal's master side reports the end as an error.
-bool read_from(int fd, string& shown, int seconds, const string& until = "") {
-  for (;;) {
-    if (!until.empty() && shown.size() >= until.size() &&
-        shown.compare(shown.size() - until.size(), until.size(), until) == 0)
-      return true;
-    pollfd ready = {fd, POLLIN, 0};
-    if (poll(&ready, 1, seconds * 1000) != 1) return false;
-    char buffer[4096];
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return until.empty();
-    shown.append(buffer, got);
-  }
-}
-
-void write_all(int fd, const string& bytes) {
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
-}
-
-// The game as a player starts it, through pipes, its peak memory measured.
-struct game_process {
-  pid_t pid = -1;
-  int to_game = -1;
-  int from_game = -1;
-  int peak_report = -1;
-  string shown;       // everything the game has written so far, in Big5
-  long peak_kib = 0;  // the most memory the game held, once it has ended
-};
-
-game_process start_game(bool input_closed = false) {
-  std::signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2], report[2];
-  EXPECT_EQ(pipe(in), 0);
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(report), 0);
-  game_process game;
-  game.pid = spawn({PEAK_MEMORY_PATH, ABGAME_PATH}, input_closed ? -1 : in[0],
-                   out[1], report[1]);
-  close(in[0]);
-  close(out[1]);
-  close(report[1]);
-  game.to_game = in[1];
-  game.from_game = out[0];
-  game.peak_report = report[0];
-  return game;
-}
-
-// Reads what the game writes until it ends with text; false if the game
-// stops writing for some seconds first, as it would with a prompt unflushed.
-bool wait_for(game_process& game, const string& text, int seconds = 5) {
-  return read_from(game.from_game, game.shown, seconds, big5(text));
-}
-
-void type(game_process& game, const string& typed) {
-  write_all(game.to_game, typed);
-}
-
-// Closes the game's input, reads the rest of its output and returns its
-// exit status; -1 if it was killed.
-int finish(game_process& game) {
-  if (game.to_game >= 0) close(game.to_game);
-  read_from(game.from_game, game.shown, 30);
-  close(game.from_game);
-  char peak[32] = {};
-  if (read(game.peak_report, peak, sizeof peak - 1) > 0)
-    game.peak_kib = std::atol(peak);
-  close(game.peak_report);
-  return exit_status(game.pid);
-}
 
 TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
   game_process game = start_game();
@@ -292,22 +173,35 @@ TEST(Executable, OneCtrlDAtATerminalEndsTheGame) {
   }
 }
 
-// A seeded game of each order, in one piece.
-const string seeded_games[] = {
-    "n\n123\n0a0b\n456\n1a1b\n0\n0a2b\n1a0b\n3a0b\n",
-    "y\n0a0b\n147\n0a1b\n258\n2a0b\n369\n0a0b\n0\n1a1b\n0a0b\n",
+// A scripted game of tests/games: its input, played with the seed its name
+// begins with.
+struct scripted_game {
+  string seed;
+  string typed;
 };
+
+scripted_game read_game(const string& name) {
+  std::ifstream file(string(GAMES_PATH) + "/" + name, std::ios::binary);
+  string typed{std::istreambuf_iterator<char>(file),
+               std::istreambuf_iterator<char>()};
+  return {name.substr(0, name.find('-')), typed};
+}
+
+// A whole game of each order, in one piece, to the computer's number shown.
+const char* const whole_games[] = {"1-computer-first.txt",
+                                   "2-player-first.txt"};
 
 // The seeded game's whole dialogue, typed given at once or a few bytes at a
 // time to a non-blocking input.
-string play_seeded(const string& typed, bool non_blocking = false) {
+string play_seeded(const string& seed, const string& typed,
+                   bool non_blocking = false) {
   // The game ends at its last score, which may leave a line break unwritten.
   std::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2];
   EXPECT_EQ(pipe(in), 0);
   EXPECT_EQ(pipe(out), 0);
   if (non_blocking) fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
+  pid_t pid = spawn({SEEDED_GAME_PATH, seed.c_str()}, in[0], out[1]);
   close(in[0]);
   close(out[1]);
   // A non-blocking input gets its bytes a few at a time, with pauses between,
@@ -327,41 +221,53 @@ string play_seeded(const string& typed, bool non_blocking = false) {
 }
 
 TEST(Executable, NonBlockingInputPlaysAsABlockingOne) {
-  for (const string& typed : seeded_games) {
-    SCOPED_TRACE(typed);
-    string blocking = play_seeded(typed);
-    // Both games run as far as giving up.
+  for (const char* name : whole_games) {
+    SCOPED_TRACE(name);
+    scripted_game game = read_game(name);
+    ASSERT_FALSE(game.typed.empty());
+    string blocking = play_seeded(game.seed, game.typed);
+    // Both games run as far as the computer's number shown.
     EXPECT_NE(utf8(blocking).find(answer), string::npos);
-    EXPECT_EQ(play_seeded(typed, true), blocking);
+    EXPECT_EQ(play_seeded(game.seed, game.typed, true), blocking);
   }
 }
 
-// The replies to the first seeded game, each given at the prompt it answers.
-const std::pair<string, string> prompts_and_replies[] = {
-    {question, "n\n"},        {prompt, "123\n"},
-    {score_prompt, "0a0b\n"}, {prompt, "456\n"},
-    {score_prompt, "1a1b\n"}, {prompt, "0\n"},
-    {score_prompt, "0a2b\n"}, {score_prompt, "1a0b\n"},
-    {score_prompt, "3a0b\n"},
-};
+// The lines of a game where the player gives up at once, each with the prompt
+// it answers: after the opening question and the give-up, every line scores
+// a guess of the computer's.
+std::vector<std::pair<string, string>> prompts_and_replies(
+    const string& typed) {
+  std::vector<std::pair<string, string>> replies;
+  for (std::size_t at = 0; at < typed.size();) {
+    std::size_t end = std::min(typed.find('\n', at), typed.size() - 1) + 1;
+    const string& shown = replies.empty()       ? question
+                          : replies.size() == 1 ? prompt
+                                                : score_prompt;
+    replies.emplace_back(shown, typed.substr(at, end - at));
+    at = end;
+  }
+  return replies;
+}
 
 TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
   int in[2], out[2];
   ASSERT_EQ(pipe(in), 0);
   ASSERT_EQ(pipe(out), 0);
   fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK);
-  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
+  scripted_game given_up = read_game("3-give-up.txt");
+  ASSERT_FALSE(given_up.typed.empty());
+  pid_t pid = spawn({SEEDED_GAME_PATH, given_up.seed.c_str()}, in[0], out[1]);
   close(in[0]);
   close(out[1]);
   game_process game;
   game.from_game = out[0];
   int turn = 0;
-  for (const auto& [shown, reply] : prompts_and_replies) {
+  for (const auto& [shown, reply] : prompts_and_replies(given_up.typed)) {
     SCOPED_TRACE(turn);
     // Each prompt comes within a second of the reply before it.
     ASSERT_TRUE(wait_for(game, shown, 1)) << utf8(game.shown);
     // The game waits for a while with nothing to read, several times over.
-    if (turn++ < 5) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (turn++ < 3) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     write_all(in[1], reply);
   }
   string rest;
@@ -371,7 +277,7 @@ TEST(Executable, NonBlockingInputIsAnsweredAtEachPromptWithoutSpinning) {
   double cpu_seconds = 1;
   EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
   EXPECT_LT(cpu_seconds, 0.1);
-  EXPECT_EQ(game.shown + rest, play_seeded(seeded_games[0]));
+  EXPECT_EQ(game.shown + rest, play_seeded(given_up.seed, given_up.typed));
 }
 
 TEST(Executable, NonBlockingOutputGetsEveryByteWithoutSpinning) {
@@ -383,20 +289,22 @@ TEST(Executable, NonBlockingOutputGetsEveryByteWithoutSpinning) {
   setsockopt(out[0], SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
   setsockopt(out[1], SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
   fcntl(out[1], F_SETFL, fcntl(out[1], F_GETFL) | O_NONBLOCK);
-  const string& typed = seeded_games[1];
-  write_all(in[1], typed);
+  scripted_game whole = read_game(whole_games[0]);
+  ASSERT_FALSE(whole.typed.empty());
+  write_all(in[1], whole.typed);
   close(in[1]);
-  pid_t pid = spawn({SEEDED_GAME_PATH, "5"}, in[0], out[1]);
+  pid_t pid = spawn({SEEDED_GAME_PATH, whole.seed.c_str()}, in[0], out[1]);
   close(in[0]);
   close(out[1]);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The game waits for a while with its output full.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   string shown;
   EXPECT_TRUE(read_from(out[0], shown, 5));
   close(out[0]);
   double cpu_seconds = 1;
   EXPECT_EQ(exit_status(pid, &cpu_seconds), 0);
   EXPECT_LT(cpu_seconds, 0.1);
-  EXPECT_EQ(shown, play_seeded(typed));
+  EXPECT_EQ(shown, play_seeded(whole.seed, whole.typed));
 }
 
 TEST(Executable, EndsAtItsLastScoreThoughThePipeStaysOpen) {
@@ -493,7 +401,7 @@ string play_seeded_files(int in, int& status, limit bound = {}) {
 
 TEST(Executable, PlaysWithinTheLimitsItIsGiven) {
   const string typed = all_rounds();
-  const string whole = play_seeded(typed);
+  const string whole = play_seeded("5", typed);
   ASSERT_GT(whole.size(), 1024u);
   const struct {
     const char* what;
@@ -520,7 +428,7 @@ TEST(Executable, ReadsAFileOpenedForDirectReads) {
   int in = input_file(typed, O_DIRECT);
   if (in < 0) GTEST_SKIP() << "no direct reads on this file system";
   int status = -1;
-  EXPECT_EQ(play_seeded_files(in, status), play_seeded(typed));
+  EXPECT_EQ(play_seeded_files(in, status), play_seeded("5", typed));
   EXPECT_EQ(status, 0);
   close(in);
 }

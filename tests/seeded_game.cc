@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   }
   fd_input input(0);
   fd_output output(1);
-  play_game_on(input, output, seed);
+  game_outcome outcome;
+  play_game_on(input, output, seed, outcome);
   return 0;
 }

@@ -24,6 +24,7 @@ TEST(Texts, AreTheBig5BytesOfTheirCharacters) {
       {text_answer, "答案= "},
       {text_computer_guess, "  猜答案為 "},
       {text_score_prompt, "，請輸入此答案的結果："},
+      {text_press_enter, "按 Enter 鍵結束"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);

@@ -1,0 +1,25 @@
+# Builds the game statically linked with musl (Debian's musl-tools, under the
+# MIT licence), for a Linux tarball that runs on any distribution: the
+# program needs no shared library at all, not even the C library's loader.
+# The game takes only header-only parts of libstdc++, whose headers are
+# configured for glibc: the two glibc names they ask for are given in musl's
+# terms by musl_glibc_names.h.
+set(CMAKE_CXX_COMPILER g++)
+set(ABGAME_STATIC ON)
+set(ABGAME_MUSL_LIBRARIES /usr/lib/x86_64-linux-musl)
+set(ABGAME_MUSL_LICENSE /usr/share/doc/musl/copyright)
+execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE gcc_version
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND g++ -dumpmachine OUTPUT_VARIABLE gcc_machine
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CMAKE_CXX_FLAGS_INIT "-specs ${ABGAME_MUSL_LIBRARIES}/musl-gcc.specs \
+-isystem /usr/include/c++/${gcc_version} \
+-isystem /usr/include/${gcc_machine}/c++/${gcc_version} \
+-include ${CMAKE_CURRENT_LIST_DIR}/musl_glibc_names.h")
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Nothing built for glibc, such as GoogleTest, is linked in.
+set(CMAKE_FIND_ROOT_PATH ${ABGAME_MUSL_LIBRARIES})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,35 @@
+# Removes what the installs from this build folder put in, as recorded in
+# RECORD: each file, then each folder an install made, once it is empty.
+# Folders that were there before an install stay, and so does any file that
+# no install wrote.
+#   cmake -DRECORD=installed.txt -P uninstall.cmake
+if(NOT EXISTS "${RECORD}")
+  message(STATUS "Nothing to uninstall: no install is recorded in ${RECORD}")
+  return()
+endif()
+file(STRINGS "${RECORD}" entries)
+set(folders)
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "^folder (.*)")
+    list(APPEND folders "${CMAKE_MATCH_1}")
+  elseif(entry MATCHES "^file (.*)")
+    set(path "${CMAKE_MATCH_1}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+      message(STATUS "Removing: ${path}")
+      file(REMOVE "${path}")
+    endif()
+  endif()
+endforeach()
+# The deepest first, so that a folder's own made folders go before it.
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${folder}")
+    file(GLOB inside LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+    if(NOT inside)
+      message(STATUS "Removing: ${folder}")
+      file(REMOVE_RECURSE "${folder}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${RECORD}")

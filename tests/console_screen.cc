@@ -1,0 +1,303 @@
+// Runs a Windows program in a pseudo console, as a player's console window
+// would run it, and tells what the console showed. Built by the MinGW build
+// only, for the checks under wine.
+//
+//   console_screen screen CODE_PAGE PROGRAM [ARGUMENT...]
+//     Plays PROGRAM in a console whose input and output code pages are
+//     CODE_PAGE, its standard input this one's and its standard output the
+//     console. Once it has ended, prints the console's rows in UTF-8, trailing
+//     spaces left out, up to the cursor's row, then the line
+//     "code pages: INPUT OUTPUT" as the console has them after the game.
+//
+//   console_screen alone|shared KEYS PROGRAM [ARGUMENT...]
+//     Starts PROGRAM with the console as its input and output, either alone
+//     in it or sharing it with this program, as with a shell; types KEYS (\r
+//     for Enter, \n for a line break of the check script), and prints
+//     "exited" once it ends, or "waits for Enter" when the console shows the
+//     word Enter and the program is still running a second later, then
+//     "exited after Enter" once Enter ends it.
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Large enough that no line of a game wraps and no game scrolls.
+constexpr SHORT columns = 200;
+constexpr SHORT rows = 400;
+
+constexpr DWORD pseudo_console_attribute = 0x00020016;
+constexpr DWORD game_timeout_ms = 60000;
+
+using create_pseudo_console_call = HRESULT(WINAPI*)(COORD, HANDLE, HANDLE,
+                                                    DWORD, void**);
+using close_pseudo_console_call = void(WINAPI*)(void*);
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "console_screen: %s (error %lu)\n", what,
+               GetLastError());
+  std::exit(1);
+}
+
+void print(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(),
+            static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string quoted(int argc, char** argv, int first) {
+  std::string line;
+  for (int i = first; i < argc; ++i) {
+    if (!line.empty()) line += ' ';
+    line += '"';
+    line += argv[i];
+    line += '"';
+  }
+  return line;
+}
+
+std::wstring wide(const std::string& text) {
+  std::wstring out(text.size(), L'\0');
+  int size =
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                          &out[0], static_cast<int>(out.size()));
+  out.resize(static_cast<std::size_t>(size));
+  return out;
+}
+
+std::string utf8(const wchar_t* text, int size) {
+  std::string out(static_cast<std::size_t>(size) * 4, '\0');
+  int got = WideCharToMultiByte(CP_UTF8, 0, text, size, &out[0],
+                                static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(got));
+  return out;
+}
+
+HANDLE inheritable(HANDLE handle) {
+  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+HANDLE open_console(const wchar_t* name) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE handle = CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) fail("cannot open the console");
+  return handle;
+}
+
+// Starts command; with null handles, it takes the console's own rather than
+// this program's.
+HANDLE start(const std::string& command, HANDLE std_in, HANDLE std_out,
+             void* pseudo_console) {
+  STARTUPINFOEXW startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = std_in;
+  startup.StartupInfo.hStdOutput = std_out;
+  startup.StartupInfo.hStdError = std_out;
+  char attributes[256];
+  DWORD flags = 0;
+  if (pseudo_console != nullptr) {
+    SIZE_T size = sizeof attributes;
+    startup.lpAttributeList =
+        reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes);
+    if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0,
+                                           &size) ||
+        !UpdateProcThreadAttribute(startup.lpAttributeList, 0,
+                                   pseudo_console_attribute, pseudo_console,
+                                   sizeof pseudo_console, nullptr, nullptr))
+      fail("cannot ask for the pseudo console");
+    flags = EXTENDED_STARTUPINFO_PRESENT;
+  }
+  std::wstring line = wide(command);
+  PROCESS_INFORMATION process;
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr,
+                      nullptr, &startup.StartupInfo, &process))
+    fail("cannot start the program");
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// What the pseudo console sends to its terminal, kept for the word Enter.
+struct terminal_output {
+  HANDLE pipe;
+  CRITICAL_SECTION lock;
+  std::string text;
+};
+
+DWORD WINAPI keep_terminal_output(void* parameter) {
+  terminal_output& out = *static_cast<terminal_output*>(parameter);
+  char bytes[4096];
+  DWORD got = 0;
+  while (ReadFile(out.pipe, bytes, sizeof bytes, &got, nullptr) && got > 0) {
+    EnterCriticalSection(&out.lock);
+    out.text.append(bytes, got);
+    LeaveCriticalSection(&out.lock);
+  }
+  return 0;
+}
+
+bool terminal_shows(terminal_output& out, const char* word) {
+  EnterCriticalSection(&out.lock);
+  bool shown = out.text.find(word) != std::string::npos;
+  LeaveCriticalSection(&out.lock);
+  return shown;
+}
+
+void type(HANDLE keyboard, const std::string& keys) {
+  DWORD written = 0;
+  if (!WriteFile(keyboard, keys.data(), static_cast<DWORD>(keys.size()),
+                 &written, nullptr))
+    fail("cannot type");
+}
+
+std::string keys_of(const char* script) {
+  std::string keys;
+  for (const char* c = script; *c != '\0'; ++c) {
+    if (c[0] == '\\' && c[1] == 'r') {
+      keys += '\r';
+      ++c;
+    } else if (c[0] == '\\' && c[1] == 'n') {
+      keys += '\n';
+      ++c;
+    } else {
+      keys += *c;
+    }
+  }
+  return keys;
+}
+
+// Inside the pseudo console: the screen check's game and its screen.
+int play_screen(UINT code_page, const std::string& command) {
+  if (!SetConsoleCP(code_page) || !SetConsoleOutputCP(code_page))
+    fail("cannot set the code page");
+  HANDLE screen = open_console(L"CONOUT$");
+  HANDLE game = start(command, inheritable(GetStdHandle(STD_INPUT_HANDLE)),
+                      screen, nullptr);
+  if (WaitForSingleObject(game, game_timeout_ms) != WAIT_OBJECT_0) {
+    TerminateProcess(game, 1);
+    fail("the program did not end");
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(screen, &info)) fail("no screen");
+  for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+    wchar_t cells[columns];
+    DWORD got = 0;
+    COORD at = {0, row};
+    if (!ReadConsoleOutputCharacterW(screen, cells, columns, at, &got))
+      fail("cannot read the screen");
+    while (got > 0 && cells[got - 1] == L' ') --got;
+    print(utf8(cells, static_cast<int>(got)) + "\n");
+  }
+  print("code pages: " + std::to_string(GetConsoleCP()) + " " +
+        std::to_string(GetConsoleOutputCP()) + "\n");
+  return 0;
+}
+
+// Inside the pseudo console: the game on the console, shared with this
+// program until it ends, or left alone in it. Alone, its process number is
+// the exit status, for the program outside to wait on.
+int start_on_console(bool alone, const std::string& command) {
+  HANDLE game = start(command, open_console(L"CONIN$"),
+                      open_console(L"CONOUT$"), nullptr);
+  if (alone) {
+    FreeConsole();
+    return static_cast<int>(GetProcessId(game));
+  }
+  WaitForSingleObject(game, game_timeout_ms);
+  return 0;
+}
+
+int run_in_pseudo_console(const std::string& mode, const char* keys,
+                          const std::string& command) {
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  auto create_pseudo_console = reinterpret_cast<create_pseudo_console_call>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "CreatePseudoConsole")));
+  auto close_pseudo_console = reinterpret_cast<close_pseudo_console_call>(
+      reinterpret_cast<void*>(GetProcAddress(kernel, "ClosePseudoConsole")));
+  if (create_pseudo_console == nullptr || close_pseudo_console == nullptr)
+    fail("no pseudo consoles here");
+  HANDLE keyboard_end, keyboard, terminal, terminal_end;
+  if (!CreatePipe(&keyboard_end, &keyboard, nullptr, 0) ||
+      !CreatePipe(&terminal, &terminal_end, nullptr, 0))
+    fail("no pipe");
+  void* pseudo_console = nullptr;
+  if (create_pseudo_console({columns, rows}, keyboard_end, terminal_end, 0,
+                            &pseudo_console) != S_OK)
+    fail("cannot make a pseudo console");
+  terminal_output shown;
+  shown.pipe = terminal;
+  InitializeCriticalSection(&shown.lock);
+  CreateThread(nullptr, 0, keep_terminal_output, &shown, 0, nullptr);
+
+  std::string self(MAX_PATH, '\0');
+  self.resize(GetModuleFileNameA(nullptr, &self[0], MAX_PATH));
+  HANDLE process;
+  if (mode == "screen") {
+    process =
+        start("\"" + self + "\" inside-screen " + keys + " " + command,
+              inheritable(GetStdHandle(STD_INPUT_HANDLE)),
+              inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), pseudo_console);
+  } else {
+    process = start("\"" + self + "\" inside-" + mode + " - " + command,
+                    nullptr, nullptr, pseudo_console);
+  }
+  if (mode == "alone") {
+    DWORD game = 0;
+    if (WaitForSingleObject(process, game_timeout_ms) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process, &game))
+      fail("the program was not started");
+    process = OpenProcess(SYNCHRONIZE, FALSE, game);
+    if (process == nullptr) fail("the program has gone");
+  }
+  DWORD status = 0;
+  if (mode != "screen") {
+    type(keyboard, keys_of(keys));
+    DWORD waited = 0;
+    while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT &&
+           !terminal_shows(shown, "Enter")) {
+      waited += 50;
+      if (waited > game_timeout_ms) fail("neither ended nor asked for Enter");
+    }
+    if (WaitForSingleObject(process, 1000) == WAIT_OBJECT_0) {
+      print("exited\n");
+    } else {
+      print("waits for Enter\n");
+      type(keyboard, "\r");
+      if (WaitForSingleObject(process, game_timeout_ms) != WAIT_OBJECT_0)
+        fail("Enter did not end it");
+      print("exited after Enter\n");
+    }
+  } else if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+             !GetExitCodeProcess(process, &status)) {
+    fail("lost the program");
+  }
+  close_pseudo_console(pseudo_console);
+  return static_cast<int>(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fputs(
+        "usage: console_screen screen CODE_PAGE PROGRAM [ARGUMENT...]\n"
+        "       console_screen alone|shared KEYS PROGRAM [ARGUMENT...]\n",
+        stderr);
+    return 2;
+  }
+  std::string mode = argv[1];
+  std::string command = quoted(argc, argv, 3);
+  if (mode == "inside-screen")
+    return play_screen(static_cast<UINT>(std::atoi(argv[2])), command);
+  if (mode == "inside-alone" || mode == "inside-shared")
+    return start_on_console(mode == "inside-alone", command);
+  return run_in_pseudo_console(mode, argv[2], command);
+}

@@ -1,0 +1,80 @@
+#!/bin/bash
+# Plays every scripted game in tests/games with the Windows build in a
+# console (tests/console_screen.cc) at several code pages, and fails unless
+# the console shows, row by row, what the Linux build writes, converted from
+# Big5, and keeps the code page it was given. Then checks that the game waits
+# for Enter only in a console of its own.
+#
+#   console_screen.sh REFERENCE HELPER GAME SPLIT_GAME PLAYER_GAME
+#
+# REFERENCE plays a seeded game (tests/seeded_game.cc) with the seed
+# appended, such as "build/seeded_game"; HELPER runs console_screen.exe, as
+# in "wine build-windows/console_screen.exe"; GAME and SPLIT_GAME are the
+# Windows seeded games, the second writing a byte at a time; PLAYER_GAME is
+# abgame.exe.
+set -uo pipefail
+export LC_ALL=C.UTF-8
+games="$(dirname "$0")/games"
+reference=$1
+helper=$2
+game=$3
+split_game=$4
+player_game=$5
+failed=0
+
+# Rows as the console shows them, without trailing spaces; $(...) drops the
+# empty rows at the end.
+rows() { sed 's/ *$//'; }
+
+# The console's screen for a game file, its input a pipe.
+screen() {
+  local code_page=$1 program=$2 seed=$3 input=$4
+  # A pipe, not a file, is the point here.
+  # shellcheck disable=SC2002
+  cat "$input" | $helper screen "$code_page" "$program" "$seed"
+}
+
+check_screen() {
+  local code_page=$1 program=$2 input=$3
+  local name seed expected shown
+  name=$(basename "$input")
+  seed=${name%%-*}
+  expected=$($reference "$seed" <"$input" | iconv -f BIG5 -t UTF-8 | rows)
+  shown=$(screen "$code_page" "$program" "$seed" "$input")
+  if [ "$(tail -n 1 <<<"$shown")" != "code pages: $code_page $code_page" ]; then
+    echo "CODE PAGE CHANGED: $name at $code_page: $(tail -n 1 <<<"$shown")"
+    failed=1
+  fi
+  shown=$(sed '$d' <<<"$shown" | rows)
+  if [ "$expected" = "$shown" ]; then
+    echo "shown right: $name at code page $code_page by ${program##*/}"
+  else
+    echo "SHOWN WRONG: $name at code page $code_page by ${program##*/}"
+    diff <(echo "$expected") <(echo "$shown") | head -10
+    failed=1
+  fi
+}
+
+for input in "$games"/*.txt; do
+  for code_page in 437 936 65001 950; do
+    check_screen "$code_page" "$game" "$input"
+  done
+  # Every character split between two writes.
+  check_screen 437 "$split_game" "$input"
+done
+
+# Typed at the console: the player answers first, gives up, and the
+# computer's first guess is right.
+keys='n\r0\r3a0b\r'
+for case in "alone:waits for Enter"$'\n'"exited after Enter" "shared:exited"; do
+  where=${case%%:*}
+  expected=${case#*:}
+  got=$($helper "$where" "$keys" "$player_game")
+  if [ "$got" = "$expected" ]; then
+    echo "in a console $where: $(tail -n 1 <<<"$got")"
+  else
+    echo "IN A CONSOLE $where: $got"
+    failed=1
+  fi
+done
+exit $failed
