@@ -122,19 +122,38 @@ TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
 }
 
-// Seed 99958 plays a game whose random guesses, after the table's 136, 289
-// and 497, run out of redraws: the sixth guess keeps a repeated digit after
-// the ones' nine. Every guess is pinned, and with them the order of the draws
-// and the redraw counts.
+// Seeds whose random guesses run out of redraws, each guess pinned, and with
+// them the order of the draws and the redraw counts: with 99958 the sixth
+// guess keeps a repeated digit after the ones' nine checks; 198711878 and
+// 640354834 pin the tens' ten (640354834's 883 keeps one after them).
 TEST(Game, SeededRandomGuessesKeepTheirRedrawCounts) {
-  string typed = "n\n0\n0a0b\n0a1b\n0a0b\n";
-  for (int turn = 4; turn <= 10; ++turn) typed += "0a0b\n";
-  string expected = question + prompt + gave_up(843);
-  const char* guesses[] = {"136", "289", "497", "715", "863",
-                           "266", "876", "569", "976", "231"};
-  for (int turn = 1; turn <= 10; ++turn)
-    expected += order(2 * turn) + computer(guesses[turn - 1]);
-  EXPECT_EQ(play(typed, 99958), expected);
+  const struct {
+    std::uint32_t seed;
+    const char* scores;
+    int number;
+    std::vector<string> guesses;
+  } cases[] = {
+      {99958,
+       "0a0b 0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       843,
+       {"136", "289", "497", "715", "863", "266", "876", "569", "976", "231"}},
+      {198711878,
+       "0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       956,
+       {"136", "569", "621", "381", "341", "349", "961", "134", "574", "624"}},
+      {640354834,
+       "0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       269,
+       {"136", "569", "649", "758", "658", "918", "627", "883", "519", "132"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    string expected = question + prompt + gave_up(c.number);
+    for (std::size_t turn = 1; turn <= c.guesses.size(); ++turn)
+      expected +=
+          order(2 * static_cast<int>(turn)) + computer(c.guesses[turn - 1]);
+    EXPECT_EQ(play(string("n\n0\n") + c.scores, c.seed), expected);
+  }
 }
 
 // Who found what, and after how many guesses, for every way a game ends.
