@@ -71,9 +71,9 @@ done
 while IFS='|' read -r where keys expected; do
   got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
   if [ "$got" = "$(printf '%b' "$expected")" ]; then
-    echo "in a console, $where: $(tail -n 1 <<<"$got")"
+    echo "in a console, $where, keys ${keys:-none}: $(tail -n 1 <<<"$got")"
   else
-    echo "IN A CONSOLE, $where: $got"
+    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got"
     failed=1
   fi
 done <<'EOF'
