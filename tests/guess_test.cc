@@ -27,6 +27,8 @@ bool is_three_distinct_digits(int n) {
 }
 
 TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
+  // The 187 rows printed, and 144, 145 and 196, which end the branches of
+  // rows 142 and 22.
   ASSERT_EQ(decision_table_rows, 190);
   int with_tests = 0;
   int to_random = 0;
@@ -59,6 +61,7 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
     EXPECT_EQ(find_row(row.state), &row);
   }
   EXPECT_EQ(with_tests, 47);
+  // The 79 rows printed that lead to the random state, and rows 145 and 196.
   EXPECT_EQ(to_random, 81);
   EXPECT_EQ(find_row(random_state), nullptr);
 }
@@ -285,7 +288,7 @@ vector<int> guesses_for(const string& scores) {
   guess_proc(guess_new_game);
   for (char c : scores)
     if (c == ' ') guess_proc(guess_turn);
-  return guesses_shown(console.written(), computer_guess);
+  return guesses_shown(console.flush_output(), computer_guess);
 }
 
 TEST(GuessProc, FirstTestThatHoldsDecides) {
@@ -311,7 +314,7 @@ TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
   scripted_console console("3a0b 0a0b");
   EXPECT_EQ(guess_proc(guess_new_game), 1);
   EXPECT_EQ(guess_proc(guess_turn), 1);
-  EXPECT_NE(console.written().find(computer("163")), string::npos);
+  EXPECT_NE(console.flush_output().find(computer_prompt("163")), string::npos);
   EXPECT_EQ(guess_proc(guess_new_game), 0);
 }
 
@@ -331,7 +334,8 @@ TEST(GuessProc, ARandomGuessScoredThreeAEndsTheGuessing) {
     EXPECT_EQ(guess_proc(guess_turn), c.found);
     // The answer stands for the rest of the game.
     EXPECT_EQ(guess_proc(guess_turn), c.found);
-    EXPECT_NE(console.written().find(computer("613")), string::npos);
+    EXPECT_NE(console.flush_output().find(computer_prompt("613")),
+              string::npos);
   }
 }
 
@@ -347,8 +351,8 @@ TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
   for (int i = 0; i < 2000; ++i) {
     console.output.written.clear();
     ASSERT_EQ(guess_proc(guess_turn), 0);
-    string shown = console.written();
-    ASSERT_TRUE(matches(shown, computer("###"))) << shown;
+    string shown = console.flush_output();
+    ASSERT_TRUE(matches(shown, computer_prompt("###"))) << shown;
     int guess = guesses_shown(shown, computer_guess).at(0);
     EXPECT_TRUE(is_three_distinct_digits(guess)) << guess;
     seen.insert(guess);
@@ -373,7 +377,7 @@ TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
     give_guess(528, a, b);
     EXPECT_EQ(a, c.a);
     EXPECT_EQ(b, c.b);
-    EXPECT_EQ(console.written(), computer("528"));
+    EXPECT_EQ(console.flush_output(), computer_prompt("528"));
   }
 }
 
