@@ -368,10 +368,13 @@ describe('Chromium', () => {
         ahead: document.getElementById('ahead').textContent,
       }));
       assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
+      // A quiet line says the game is on its way, and goes once it is there.
+      await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
       await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
       const screen = await readScreen(tab);
       assert.equal(gameText(screen), native(game.seed, game.input));
       checkStructure(screen, game.lines, 'typed ahead');
+      assert.equal(await tab.$('#loading'), null, 'the loading line stays');
     }, { beforeLoad });
   });
 
