@@ -188,6 +188,11 @@ async function step(tab, line) {
   return awaitPromptOrEnd(tab, shown);
 }
 
+// What a server's Content-Security-Policy must allow the page, as the README
+// says.
+const pagePolicy = "default-src 'self'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+  "style-src 'unsafe-inline'; img-src data:";
+
 // Every new game's seed, made known to the test.
 const randomSeed = 1234567;
 const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
@@ -245,6 +250,16 @@ const browserCases = {
     } finally {
       await tab.close();
       strict.close();
+    }
+    // The policy the README gives servers lets the page play.
+    const fair = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': pagePolicy } });
+    try {
+      const page = `http://127.0.0.1:${fair.address().port}/${path.basename(pageFile)}`;
+      await visitIn(browser, page, '1', async (tab) => {
+        assert.equal(gameText(await step(tab, 'n')).slice(firstQuestion.length), phrases.prompt);
+      });
+    } finally {
+      fair.close();
     }
   },
 
