@@ -316,12 +316,13 @@ if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) byId('rules').o
 game = newGameState(firstSeed(), false);
 sendLines();
 say(asked, '遊戲載入中。', 'The game is loading.');
-// The game as WebAssembly, put in here by the build.
+// The game as WebAssembly, put in here by the build: each byte as the
+// character one up from it.
 const wasm = '@WASM@';
 if (typeof WebAssembly !== 'object') {
   fail();
 } else {
-  WebAssembly.instantiate(Uint8Array.from(atob(wasm), (char) => char.charCodeAt(0)), { page })
+  WebAssembly.instantiate(Uint8Array.from(wasm, (char) => char.charCodeAt(0) - 1), { page })
     .then(({ instance }) => {
       exports = instance.exports;
       if (exports._initialize) exports._initialize();

@@ -188,6 +188,11 @@ async function step(tab, line) {
   return awaitPromptOrEnd(tab, shown);
 }
 
+// What a server's Content-Security-Policy must allow the page, as the README
+// says.
+const pagePolicy = "default-src 'self'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+  "style-src 'unsafe-inline'; img-src data:";
+
 // Every new game's seed, made known to the test.
 const randomSeed = 1234567;
 const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
@@ -245,6 +250,16 @@ const browserCases = {
     } finally {
       await tab.close();
       strict.close();
+    }
+    // The policy the README gives servers lets the page play.
+    const fair = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': pagePolicy } });
+    try {
+      const page = `http://127.0.0.1:${fair.address().port}/${path.basename(pageFile)}`;
+      await visitIn(browser, page, '1', async (tab) => {
+        assert.equal(gameText(await step(tab, 'n')).slice(firstQuestion.length), phrases.prompt);
+      });
+    } finally {
+      fair.close();
     }
   },
 
@@ -368,10 +383,13 @@ describe('Chromium', () => {
         ahead: document.getElementById('ahead').textContent,
       }));
       assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
+      // A quiet line says the game is on its way, and goes once it is there.
+      await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
       await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
       const screen = await readScreen(tab);
       assert.equal(gameText(screen), native(game.seed, game.input));
       checkStructure(screen, game.lines, 'typed ahead');
+      assert.equal(await tab.$('#loading'), null, 'the loading line stays');
     }, { beforeLoad });
   });
 
