@@ -137,8 +137,10 @@ bool has_console_to_itself(HANDLE input, HANDLE output) {
          GetConsoleProcessList(processes, 2) == 1;
 }
 
-// Key presses, not lines: what is left of a line typed earlier does not count.
+// Key presses, not lines, and only those after the line that asks for them:
+// what is left of a line typed earlier, or a key pressed twice, does not count.
 void wait_for_enter(HANDLE input) {
+  FlushConsoleInputBuffer(input);
   INPUT_RECORD record;
   DWORD got = 0;
   while (ReadConsoleInputW(input, &record, 1, &got) && got == 1) {
