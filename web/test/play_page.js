@@ -58,8 +58,8 @@ function native(seed, input) {
 }
 
 function computersNumber(text) {
-  const at = text.indexOf(phrases.answer);
-  return at < 0 ? null : text.slice(at + phrases.answer.length, at + phrases.answer.length + 3);
+  const at = text.indexOf(phrases.answer_heading);
+  return at < 0 ? null : text.slice(at + phrases.answer_heading.length, at + phrases.answer_heading.length + 3);
 }
 
 // Each typed line holds what was sent and its line break, in order, right
