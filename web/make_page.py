@@ -1,6 +1,6 @@
 """Makes the page, one file: index.html with the style, the page's script and
-the WebAssembly put in. The comments of the style and the script and their
-lines' indents stay out, as the page is weighed.
+the WebAssembly put in. The comments of the frame, the style and the script
+and their lines' indents stay out, as the page is weighed.
 
     python3 make_page.py SOURCE_FOLDER GAME.wasm PAGE.html
 """
@@ -35,7 +35,7 @@ def main(source, wasm_file, page_file):
     with open(wasm_file, "rb") as file:
         js = js.replace("@WASM@", as_string(file.read()))
     with open(f"{source}/index.html", encoding="utf-8") as file:
-        html = file.read()
+        html = re.sub(r"<!--.*?-->\n", "", file.read(), flags=re.S)
     html = html.replace("@CSS@", re.sub(r"\n +", "\n", css))
     html = html.replace("@JS@", re.sub(r"\n +", "\n", js))
     with open(page_file, "w", encoding="utf-8", newline="\n") as file:

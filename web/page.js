@@ -147,7 +147,7 @@ function describeQuestion(text) {
 // every line sent has been read; and what it writes, kept up to where the
 // lines ran out.
 const page = {
-  line(at, size) {
+  page_line(at, size) {
     const line = game.lines[run.line];
     if (!line) {
       if (run.end < 0) run.end = run.written.length;
@@ -163,7 +163,7 @@ const page = {
     }
     return bytes.length;
   },
-  write(at, size) {
+  page_write(at, size) {
     if (run.end < 0) run.written.push(...new Uint8Array(exports.memory.buffer, at, size));
   },
 };

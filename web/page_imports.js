@@ -2,6 +2,6 @@
 // linker, which checks every function the WebAssembly imports; the page
 // itself supplies them (page.js).
 mergeInto(LibraryManager.library, {
-  line: function() {},
-  write: function() {},
+  page_line: function() {},
+  page_write: function() {},
 });

@@ -25,7 +25,7 @@ function phrase(name) {
 }
 
 const phrases = {};
-for (const name of ['question', 'prompt', 'score_prompt', 'answer']) phrases[name] = phrase(name);
+for (const name of ['question', 'prompt', 'score_prompt', 'answer_heading']) phrases[name] = phrase(name);
 // How the game's three prompts end: the game waits after each.
 const firstQuestion = phrases.question;
 const promptEnds = [firstQuestion, phrases.prompt, phrases.score_prompt];

@@ -2,12 +2,13 @@
 // Firefox ESR: scripted games from tests/games, each line typed once the
 // prompt it answers shows, must show what the native seeded_game writes for
 // the same input and seed. Around them: keys held on the last answer, lines
-// typed before the game is ready, the file opened from the file system, a
-// game given up through New game, a phone's first view, a browser without
-// JavaScript or WebAssembly, axe-core, what a seed is, and 200 games in one
-// visit. Prints the page's weight and the time to its first prompt, and
-// fails if either is over its budget, or if the page asks for anything but
-// itself.
+// typed before the game is ready and before its script has run, the file
+// opened from the file system, a game given up through New game, clicked
+// twice or held, Chinese typed, phones, a server refusing inline scripts, a
+// browser without JavaScript or WebAssembly, axe-core and the log a screen
+// reader reads, who won, what a seed is, and 500 games in one visit. Prints
+// the page's weight and the time to its first prompt, and fails if either is
+// over its budget, or if the page asks for anything but itself.
 //
 //   node --test play_page.js   (PAGE, SEEDED_GAME, CHROMIUM, FIREFOX, SCREENSHOT override)
 
@@ -586,7 +587,7 @@ describe('Chromium', () => {
 
   // Games that end and games given up half-way, in one visit: the page's
   // memory and its document stay as they were after the first few.
-  test('200 games in one visit keep memory flat', async () => {
+  test('500 games in one visit keep memory flat', async () => {
     await visit(served, null, async (tab) => {
       const session = await tab.createCDPSession();
       const play = (count) => tab.evaluate(async (count, promptEnds, firstQuestion) => {
@@ -636,9 +637,9 @@ describe('Chromium', () => {
       await awaitPromptOrEnd(tab, 0);
       await play(20);
       const early = await measure();
-      await play(180);
+      await play(480);
       const late = await measure();
-      console.log(`after 20 games: ${JSON.stringify(early)}; after 200: ${JSON.stringify(late)}`);
+      console.log(`after 20 games: ${JSON.stringify(early)}; after 500: ${JSON.stringify(late)}`);
       assert.ok(late.heap - early.heap < 256 * 1024, 'the heap grows');
       assert.ok(late.nodes - early.nodes < 50, 'the document grows');
       assert.ok(late.listeners <= early.listeners, 'listeners pile up');
