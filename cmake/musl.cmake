@@ -1,4 +1,4 @@
-# Builds the game statically linked with musl (Debian's musl-tools, under the
+# Builds the game statically linked with musl (Debian's musl-dev, under the
 # MIT licence), for a Linux tarball that runs on any distribution: the
 # program needs no shared library at all, not even the C library's loader.
 # The game takes only header-only parts of libstdc++, whose headers are

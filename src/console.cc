@@ -18,9 +18,9 @@ console_output* console_out = &nowhere_out;
 // opened for direct reads, which takes only aligned blocks, reads too.
 struct pending_input {
   alignas(4096) char bytes[1 << 16];
-  std::size_t next = 0;
-  std::size_t end = 0;
-  bool ended = false;
+  std::size_t next = 0;    // where the game reads on
+  std::size_t filled = 0;  // how many bytes the last fill took
+  bool ended = false;      // the input has ended, for good
   // A score token was left before its end.
   bool in_token = false;
 };
@@ -56,8 +56,8 @@ void flush() {
 bool fill() {
   if (pending.ended) return false;
   pending.next = 0;
-  pending.end = console_in->read(pending.bytes, sizeof pending.bytes);
-  if (pending.end == 0) pending.ended = true;
+  pending.filled = console_in->read(pending.bytes, sizeof pending.bytes);
+  if (pending.filled == 0) pending.ended = true;
   return !pending.ended;
 }
 
@@ -77,7 +77,7 @@ template <typename Take>
 int take_while(Take take) {
   for (;;) {
     const char* at = pending.bytes + pending.next;
-    const char* end = pending.bytes + pending.end;
+    const char* end = pending.bytes + pending.filled;
     while (at != end && take(byte_value(*at))) ++at;
     pending.next = static_cast<std::size_t>(at - pending.bytes);
     if (at != end) return byte_value(*at);
@@ -121,7 +121,7 @@ void console_attach(console_input& in, console_output& out) {
   console_in = &in;
   console_out = &out;
   pending.next = 0;
-  pending.end = 0;
+  pending.filled = 0;
   pending.ended = false;
   pending.in_token = false;
   unflushed.size = 0;
@@ -134,7 +134,7 @@ void console_detach() {
   // file.
   if (console_in->give_back(0)) {
     if (pending.in_token) skip_rest_of_token();
-    console_in->give_back(pending.end - pending.next);
+    console_in->give_back(pending.filled - pending.next);
   }
   console_attach(nowhere_in, nowhere_out);
 }

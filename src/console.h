@@ -13,7 +13,10 @@
 // counts as ended from there: no answer could follow a prompt nobody reads.
 
 // Where the console's bytes come from: a descriptor, a page, a test's text.
-// As it is, an input that has ended.
+// As it is, an input that has ended. Neither this nor console_output has a
+// virtual destructor: it would bring operator delete, and with it the C++
+// runtime library, into a game that links libc alone; nothing deletes a
+// console through them.
 struct console_input {
   // Reads into bytes what the input has, up to size, waiting only while it
   // has nothing; 0 means it has ended.

@@ -26,7 +26,8 @@ namespace {
 // A console stays in the C runtime's text mode, which turns CRLF into LF and
 // ends the input at Ctrl-Z. A pipe or a file would lose to it a lone CR, which
 // waits for the byte after it, a 0x1A and its offsets, so it is read raw.
-bool open_raw(int fd) {
+// False for a console, true for all else.
+bool read_raw_unless_console(int fd) {
   if (_isatty(fd)) return false;
   _setmode(fd, _O_BINARY);
   return true;
@@ -136,8 +137,10 @@ bool has_console_to_itself(HANDLE input, HANDLE output) {
          GetConsoleProcessList(processes, 2) == 1;
 }
 
-// Key presses, not lines: what is left of a line typed earlier does not count.
+// Key presses, not lines, and only those after the line that asks for them:
+// what is left of a line typed earlier, or a key pressed twice, does not count.
 void wait_for_enter(HANDLE input) {
+  FlushConsoleInputBuffer(input);
   INPUT_RECORD record;
   DWORD got = 0;
   while (ReadConsoleInputW(input, &record, 1, &got) && got == 1) {
@@ -168,7 +171,8 @@ void finish_output(fd_output& out) {
 
 #else
 
-bool open_raw(int) { return true; }
+// Every descriptor reads raw.
+bool read_raw_unless_console(int) { return true; }
 
 bool is_regular_file(int fd) {
   struct stat status;
@@ -219,7 +223,7 @@ void finish_output(fd_output&) {}
 }  // namespace
 
 fd_input::fd_input(int fd)
-    : fd(fd), is_file(open_raw(fd) && is_regular_file(fd)) {}
+    : fd(fd), is_file(read_raw_unless_console(fd) && is_regular_file(fd)) {}
 
 std::size_t fd_input::read(char* bytes, std::size_t size) {
   for (;;) {

@@ -2,9 +2,14 @@
 #define ABGAME_TEXTS_H
 
 // Every text the player sees, in the Big5 bytes the console gets, with its
-// characters above it. Numbers and line breaks are written between the pieces,
-// never through a format string: the second byte of several characters here is
-// ASCII punctuation on its own.
+// characters above it. The bytes stand as escapes, never as Big5 typed into
+// the source, since the second byte of a Big5 character can be an ASCII
+// character on its own: the { of 程 (\xb5\x7b) would open a field of a
+// formatting library, and the \ of 功 (\xa5\x5c) would escape what follows
+// it in a literal or a shell's printf. Numbers and line breaks are written
+// between the pieces, so no text goes through a format. A hex escape takes
+// every hex digit after it, so a literal is split where a digit or a letter
+// from a to f follows an escape, as in "\xa7\x74" "0".
 
 // Asked once, before the first turn; the reply is one byte.
 // "先答? (y (yes) or n (no)) "

@@ -69,8 +69,9 @@ TEST(AnswerProc, ScoresCountsAndFindsTheNumber) {
   EXPECT_EQ(answer_proc(answer_turn), 1);
   // Once found, a turn neither asks nor reads.
   EXPECT_EQ(answer_proc(answer_turn), 1);
-  EXPECT_EQ(console.written(), prompt + result(1, 0, 0) + prompt +
-                                   result(2, 0, 0) + prompt + found(3, number));
+  EXPECT_EQ(console.flush_output(), prompt + result(1, 0, 0) + prompt +
+                                        result(2, 0, 0) + prompt +
+                                        found(3, number));
   EXPECT_EQ(console.unread(), "\n999\n");
 }
 
@@ -83,7 +84,8 @@ TEST(AnswerProc, ZeroOrTheEndOfInputGivesUp) {
     EXPECT_EQ(answer_proc(answer_new_game), 1);
     EXPECT_EQ(answer_proc(answer_turn), 1);
     EXPECT_EQ(answer_proc(answer_reveal), 1);
-    EXPECT_EQ(console.written(), prompt + gave_up(number) + reveal(number));
+    EXPECT_EQ(console.flush_output(),
+              prompt + gave_up(number) + reveal(number));
   }
 }
 
@@ -91,7 +93,7 @@ TEST(AnswerProc, EntryWithoutDigitsScoresNothingAndStaysUnread) {
   seed_and_peek_number(3);
   scripted_console console("x5\n");
   EXPECT_EQ(answer_proc(answer_new_game), 0);
-  EXPECT_EQ(console.written(), prompt + result(1, 0, 0));
+  EXPECT_EQ(console.flush_output(), prompt + result(1, 0, 0));
   EXPECT_EQ(console.unread(), "x5\n");
 }
 
@@ -101,7 +103,7 @@ TEST(AnswerProc, NewGameStartsCountingAgain) {
   EXPECT_EQ(answer_proc(answer_new_game), 1);
   seed_random(9);
   EXPECT_EQ(answer_proc(answer_new_game), 1);
-  EXPECT_EQ(console.written(),
+  EXPECT_EQ(console.flush_output(),
             prompt + gave_up(number) + prompt + found(1, number));
 }
 

@@ -9,13 +9,15 @@
 //     spaces left out, up to the cursor's row, then the line
 //     "code pages: INPUT OUTPUT" as the console has them after the game.
 //
-//   console_screen alone|shared KEYS PROGRAM [ARGUMENT...]
-//     Starts PROGRAM with the console as its input and output, either alone
-//     in it or sharing it with this program, as with a shell; types KEYS (\r
-//     for Enter, \n for a line break of the check script), and prints
-//     "exited" once it ends, or "waits for Enter" when the console shows the
-//     word Enter and the program is still running a second later, then
-//     "exited after Enter" once Enter ends it.
+//   console_screen WHERE KEYS PROGRAM [ARGUMENT...]
+//     Starts PROGRAM with the console as its input and output, alone in it
+//     (WHERE alone) or sharing it with this program, as with a shell
+//     (shared); or alone with this program's standard input as its input
+//     (alone-input-pipe) or a pipe as its output (alone-output-pipe). Types
+//     KEYS at the console (\r for Enter), and prints "exited" once it ends,
+//     or "waits for Enter" when its output shows the word Enter and it is
+//     still running a second later, then "exited after Enter" once Enter
+//     ends it, or "asked for Enter but exited".
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -125,15 +127,16 @@ HANDLE start(const std::string& command, HANDLE std_in, HANDLE std_out,
   return process.hProcess;
 }
 
-// What the pseudo console sends to its terminal, kept for the word Enter.
-struct terminal_output {
+// What the pseudo console sends to its terminal, or the program to a pipe,
+// kept for the word Enter.
+struct kept_output {
   HANDLE pipe;
   CRITICAL_SECTION lock;
   std::string text;
 };
 
-DWORD WINAPI keep_terminal_output(void* parameter) {
-  terminal_output& out = *static_cast<terminal_output*>(parameter);
+DWORD WINAPI keep_output(void* parameter) {
+  kept_output& out = *static_cast<kept_output*>(parameter);
   char bytes[4096];
   DWORD got = 0;
   while (ReadFile(out.pipe, bytes, sizeof bytes, &got, nullptr) && got > 0) {
@@ -144,7 +147,13 @@ DWORD WINAPI keep_terminal_output(void* parameter) {
   return 0;
 }
 
-bool terminal_shows(terminal_output& out, const char* word) {
+void start_keeping(kept_output& out, HANDLE pipe) {
+  out.pipe = pipe;
+  InitializeCriticalSection(&out.lock);
+  CreateThread(nullptr, 0, keep_output, &out, 0, nullptr);
+}
+
+bool shows(kept_output& out, const char* word) {
   EnterCriticalSection(&out.lock);
   bool shown = out.text.find(word) != std::string::npos;
   LeaveCriticalSection(&out.lock);
@@ -204,10 +213,15 @@ int play_screen(UINT code_page, const std::string& command) {
 // Inside the pseudo console: the game on the console, shared with this
 // program until it ends, or left alone in it. Alone, its process number is
 // the exit status, for the program outside to wait on.
-int start_on_console(bool alone, const std::string& command) {
-  HANDLE game = start(command, open_console(L"CONIN$"),
-                      open_console(L"CONOUT$"), nullptr);
-  if (alone) {
+int start_on_console(const std::string& where, const std::string& command) {
+  HANDLE input = where == "alone-input-pipe"
+                     ? inheritable(GetStdHandle(STD_INPUT_HANDLE))
+                     : open_console(L"CONIN$");
+  HANDLE output = where == "alone-output-pipe"
+                      ? inheritable(GetStdHandle(STD_OUTPUT_HANDLE))
+                      : open_console(L"CONOUT$");
+  HANDLE game = start(command, input, output, nullptr);
+  if (where != "shared") {
     FreeConsole();
     return static_cast<int>(GetProcessId(game));
   }
@@ -232,24 +246,30 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
   if (create_pseudo_console({columns, rows}, keyboard_end, terminal_end, 0,
                             &pseudo_console) != S_OK)
     fail("cannot make a pseudo console");
-  terminal_output shown;
-  shown.pipe = terminal;
-  InitializeCriticalSection(&shown.lock);
-  CreateThread(nullptr, 0, keep_terminal_output, &shown, 0, nullptr);
+  kept_output shown;
+  start_keeping(shown, terminal);
 
   std::string self(MAX_PATH, '\0');
   self.resize(GetModuleFileNameA(nullptr, &self[0], MAX_PATH));
   HANDLE process;
+  kept_output piped;
   if (mode == "screen") {
     process =
         start("\"" + self + "\" inside-screen " + keys + " " + command,
               inheritable(GetStdHandle(STD_INPUT_HANDLE)),
               inheritable(GetStdHandle(STD_OUTPUT_HANDLE)), pseudo_console);
   } else {
-    process = start("\"" + self + "\" inside-" + mode + " - " + command,
-                    nullptr, nullptr, pseudo_console);
+    HANDLE pipe, pipe_end;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(&pipe, &pipe_end, &inherit, 0)) fail("no pipe");
+    SetHandleInformation(pipe, HANDLE_FLAG_INHERIT, 0);
+    start_keeping(piped, pipe);
+    process = start("\"" + self + "\" inside " + mode + " " + command,
+                    inheritable(GetStdHandle(STD_INPUT_HANDLE)), pipe_end,
+                    pseudo_console);
+    CloseHandle(pipe_end);
   }
-  if (mode == "alone") {
+  if (mode != "screen" && mode != "shared") {
     DWORD game = 0;
     if (WaitForSingleObject(process, game_timeout_ms) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(process, &game))
@@ -262,12 +282,13 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
     type(keyboard, keys_of(keys));
     DWORD waited = 0;
     while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT &&
-           !terminal_shows(shown, "Enter")) {
+           !shows(shown, "Enter") && !shows(piped, "Enter")) {
       waited += 50;
       if (waited > game_timeout_ms) fail("neither ended nor asked for Enter");
     }
+    bool asked = shows(shown, "Enter") || shows(piped, "Enter");
     if (WaitForSingleObject(process, 1000) == WAIT_OBJECT_0) {
-      print("exited\n");
+      print(asked ? "asked for Enter but exited\n" : "exited\n");
     } else {
       print("waits for Enter\n");
       type(keyboard, "\r");
@@ -289,7 +310,7 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fputs(
         "usage: console_screen screen CODE_PAGE PROGRAM [ARGUMENT...]\n"
-        "       console_screen alone|shared KEYS PROGRAM [ARGUMENT...]\n",
+        "       console_screen WHERE KEYS PROGRAM [ARGUMENT...]\n",
         stderr);
     return 2;
   }
@@ -297,7 +318,6 @@ int main(int argc, char** argv) {
   std::string command = quoted(argc, argv, 3);
   if (mode == "inside-screen")
     return play_screen(static_cast<UINT>(std::atoi(argv[2])), command);
-  if (mode == "inside-alone" || mode == "inside-shared")
-    return start_on_console(mode == "inside-alone", command);
+  if (mode == "inside") return start_on_console(argv[2], command);
   return run_in_pseudo_console(mode, argv[2], command);
 }

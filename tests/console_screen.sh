@@ -3,7 +3,8 @@
 # console (tests/console_screen.cc) at several code pages, and fails unless
 # the console shows, row by row, what the Linux build writes, converted from
 # Big5, and keeps the code page it was given. Then checks that the game waits
-# for Enter only in a console of its own.
+# for Enter only in a console of its own, never with its input or output a
+# pipe.
 #
 #   console_screen.sh REFERENCE HELPER GAME SPLIT_GAME PLAYER_GAME
 #
@@ -63,18 +64,23 @@ for input in "$games"/*.txt; do
   check_screen 437 "$split_game" "$input"
 done
 
-# Typed at the console: the player answers first, gives up, and the
-# computer's first guess is right.
-keys='n\r0\r3a0b\r'
-for case in "alone:waits for Enter"$'\n'"exited after Enter" "shared:exited"; do
-  where=${case%%:*}
-  expected=${case#*:}
-  got=$($helper "$where" "$keys" "$player_game")
-  if [ "$got" = "$expected" ]; then
-    echo "in a console $where: $(tail -n 1 <<<"$got")"
+# A short game, typed at the console (\r for Enter) or through a pipe: the
+# player answers first, gives up, and the computer's first guess is right.
+# Only alone in the console, with both its input and output there, does the
+# game wait for Enter at the end, and an Enter typed ahead does not end it.
+while IFS='|' read -r where keys expected; do
+  got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
+  if [ "$got" = "$(printf '%b' "$expected")" ]; then
+    echo "in a console, $where, keys ${keys:-none}: $(tail -n 1 <<<"$got")"
   else
-    echo "IN A CONSOLE $where: $got"
+    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got"
     failed=1
   fi
-done
+done <<'EOF'
+alone|n\r0\r3a0b\r|waits for Enter\nexited after Enter
+alone|n\r0\r3a0b\r\r|waits for Enter\nexited after Enter
+shared|n\r0\r3a0b\r|exited
+alone-output-pipe|n\r0\r3a0b\r|exited
+alone-input-pipe||exited
+EOF
 exit $failed

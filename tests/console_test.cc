@@ -40,6 +40,13 @@ TEST(ReadInteger, TakesSignAndDigitsAndLeavesTheRest) {
       {string(1, '\x0e') + "0", 0, read_result::no_digits,
        string(1, '\x0e') + "0"},
       {"abc", 0, read_result::no_digits, "abc"},
+      // Byte 0x01 is a byte like any other, not the end of input.
+      {"\x01"
+       "5",
+       0, read_result::no_digits,
+       "\x01"
+       "5"},
+      {"5\x01", 5, read_result::number, "\x01"},
       {"\xa4\x40", 0, read_result::no_digits, "\xa4\x40"},
       {string(1, '\0') + "12", 0, read_result::no_digits,
        string(1, '\0') + "12"},
@@ -84,6 +91,9 @@ TEST(ReadToken, KeepsFirstAndThirdBytesAsSigned) {
       {"\xff?\x80", -1, -128, ""},
       {"\x7f?\x80", 127, -128, ""},
       {string("a\0c", 3), 'a', 'c', ""},
+      {"\x01"
+       "a\x01 x",
+       1, 1, " x"},
   };
   for (const token_case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -109,6 +119,9 @@ TEST(ReadByte, TakesOneRawByte) {
       {" y", true, ' ', "y"},
       {"\xa4", true, '\xa4', ""},
       {string(1, '\0'), true, '\0', ""},
+      {"\x01"
+       "y",
+       true, '\x01', "y"},
       {"", false, '\0', ""},
   };
   for (const auto& c : cases) {

@@ -14,7 +14,7 @@ inline const std::string prompt =
 inline const std::string score_prompt = "，請輸入此答案的結果：";
 inline const std::string computer_guess = "  猜答案為 ";
 // Heads the computer's number, shown on giving up and at the end.
-inline const std::string answer = "答案= ";
+inline const std::string answer_heading = "答案= ";
 
 // Heads the line before each of the computer's turns.
 inline const std::string order_heading = "次序= ";
@@ -23,8 +23,9 @@ inline std::string order(int n) {
   return order_heading + std::to_string(n) + "\n";
 }
 
-// The computer's guess prompt; a # in guess stands for any digit.
-inline std::string computer(const std::string& guess) {
+// The computer's guess prompt, its guess in it; a # in guess stands for any
+// digit.
+inline std::string computer_prompt(const std::string& guess) {
   return computer_guess + guess + score_prompt;
 }
 
@@ -34,13 +35,13 @@ inline std::string result(int count, int a, int b) {
 }
 
 inline std::string found(int count, int number) {
-  return "答案次數= " + std::to_string(count) + "，您猜對了，" + answer +
-         std::to_string(number) + "\n";
+  return "答案次數= " + std::to_string(count) + "，您猜對了，" +
+         answer_heading + std::to_string(number) + "\n";
 }
 
 // Giving up shows the number with no line break after it.
 inline std::string gave_up(int number) {
-  return answer + std::to_string(number);
+  return answer_heading + std::to_string(number);
 }
 
 inline std::string reveal(int number) { return gave_up(number) + "\n"; }

@@ -24,13 +24,13 @@ string play(const string& typed, std::uint32_t seed) {
   scripted_console console(typed);
   game_outcome outcome;
   play_game(outcome);
-  return console.written();
+  return console.flush_output();
 }
 
 TEST(Game, PlayerFirstGivesUpAtOnceAndComputerFindsIt) {
   int number = seed_and_peek_number(1);
-  EXPECT_EQ(play("n\n0\n3a0b\n", 1),
-            question + prompt + gave_up(number) + order(2) + computer("136"));
+  EXPECT_EQ(play("n\n0\n3a0b\n", 1), question + prompt + gave_up(number) +
+                                         order(2) + computer_prompt("136"));
 }
 
 TEST(Game, ComputerFirstNobodyFindsIt) {
@@ -38,13 +38,13 @@ TEST(Game, ComputerFirstNobodyFindsIt) {
   string miss = guess_missing(number);
   string typed = "y\n0a3b\n" + miss + "\n";
   for (int round = 1; round <= 9; ++round) typed += "0a0b\n" + miss + "\n";
-  string expected = question + order(1) + computer("136") + prompt +
-                    result(1, 0, 0) + order(3) + computer("361") + prompt +
-                    result(2, 0, 0) + order(5) + computer("613") + prompt +
-                    result(3, 0, 0);
+  string expected = question + order(1) + computer_prompt("136") + prompt +
+                    result(1, 0, 0) + order(3) + computer_prompt("361") +
+                    prompt + result(2, 0, 0) + order(5) +
+                    computer_prompt("613") + prompt + result(3, 0, 0);
   for (int turn = 4; turn <= 10; ++turn)
-    expected +=
-        order(2 * turn - 1) + computer("###") + prompt + result(turn, 0, 0);
+    expected += order(2 * turn - 1) + computer_prompt("###") + prompt +
+                result(turn, 0, 0);
   expected += reveal(number);
   string shown = play(typed, 2);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
@@ -56,11 +56,12 @@ TEST(Game, PlayerFirstNobodyFindsIt) {
   string typed = "n" + miss + " 0a3b";
   for (int round = 1; round <= 9; ++round) typed += " " + miss + " 0a0b";
   string expected = question + prompt + result(1, 0, 0) + order(2) +
-                    computer("136") + prompt + result(2, 0, 0) + order(4) +
-                    computer("361") + prompt + result(3, 0, 0) + order(6) +
-                    computer("613");
+                    computer_prompt("136") + prompt + result(2, 0, 0) +
+                    order(4) + computer_prompt("361") + prompt +
+                    result(3, 0, 0) + order(6) + computer_prompt("613");
   for (int turn = 4; turn <= 10; ++turn)
-    expected += prompt + result(turn, 0, 0) + order(2 * turn) + computer("###");
+    expected +=
+        prompt + result(turn, 0, 0) + order(2 * turn) + computer_prompt("###");
   expected += reveal(number);
   string shown = play(typed, 3);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
@@ -73,11 +74,12 @@ TEST(Game, PlayerFindsItOnTheFourthGuessAndComputerGoesOn) {
                  to_string(number);
   for (int turn = 4; turn <= 10; ++turn) typed += " 0a0b";
   string expected = question + prompt + result(1, 0, 0) + order(2) +
-                    computer("136") + prompt + result(2, 0, 0) + order(4) +
-                    computer("361") + prompt + result(3, 0, 0) + order(6) +
-                    computer("613") + prompt + found(4, number);
+                    computer_prompt("136") + prompt + result(2, 0, 0) +
+                    order(4) + computer_prompt("361") + prompt +
+                    result(3, 0, 0) + order(6) + computer_prompt("613") +
+                    prompt + found(4, number);
   for (int turn = 4; turn <= 10; ++turn)
-    expected += order(2 * turn) + computer("###");
+    expected += order(2 * turn) + computer_prompt("###");
   string shown = play(typed, 4);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
 }
@@ -87,9 +89,9 @@ TEST(Game, ThreeASilencesTheComputer) {
   string miss = guess_missing(number);
   string typed = "y0a0b " + miss + " 3a0b";
   for (int turn = 2; turn <= 10; ++turn) typed += " " + miss;
-  string expected = question + order(1) + computer("136") + prompt +
-                    result(1, 0, 0) + order(3) + computer("289") + prompt +
-                    result(2, 0, 0);
+  string expected = question + order(1) + computer_prompt("136") + prompt +
+                    result(1, 0, 0) + order(3) + computer_prompt("289") +
+                    prompt + result(2, 0, 0);
   for (int turn = 3; turn <= 10; ++turn)
     expected += prompt + result(turn, 0, 0);
   expected += reveal(number);
@@ -99,42 +101,63 @@ TEST(Game, ThreeASilencesTheComputer) {
 TEST(Game, OnlyLowerCaseYLetsTheComputerStart) {
   int number = seed_and_peek_number(6);
   const string player_first =
-      question + prompt + gave_up(number) + order(2) + computer("136");
+      question + prompt + gave_up(number) + order(2) + computer_prompt("136");
   EXPECT_EQ(play("Y0 3a0b", 6), player_first);
   EXPECT_EQ(play("\n0 3a0b", 6), player_first);
   EXPECT_EQ(play(" 0 3a0b", 6), player_first);
   // The es left on the line scores the first guess: no test of the first
   // row holds for A = 53 and B = -48.
-  EXPECT_EQ(play("yes\n0\n3a0b", 6), question + order(1) + computer("136") +
-                                         prompt + gave_up(number) + order(3) +
-                                         computer("289"));
+  EXPECT_EQ(play("yes\n0\n3a0b", 6),
+            question + order(1) + computer_prompt("136") + prompt +
+                gave_up(number) + order(3) + computer_prompt("289"));
 }
 
 TEST(Game, InputEndedAtOnceStillPlaysToTheEnd) {
   int number = seed_and_peek_number(7);
   // With no score every guess reads A and B as -48.
   string expected = question + prompt + gave_up(number) + order(2) +
-                    computer("136") + order(4) + computer("289") + order(6) +
-                    computer("457") + order(8) + computer("475") + order(10) +
-                    computer("754") + order(12) + computer("547");
-  for (int n = 14; n <= 20; n += 2) expected += order(n) + computer("###");
+                    computer_prompt("136") + order(4) + computer_prompt("289") +
+                    order(6) + computer_prompt("457") + order(8) +
+                    computer_prompt("475") + order(10) +
+                    computer_prompt("754") + order(12) + computer_prompt("547");
+  for (int n = 14; n <= 20; n += 2)
+    expected += order(n) + computer_prompt("###");
   string shown = play("", 7);
   EXPECT_TRUE(matches(shown, expected)) << shown << "\n----\n" << expected;
 }
 
-// Seed 99958 plays a game whose random guesses, after the table's 136, 289
-// and 497, run out of redraws: the sixth guess keeps a repeated digit after
-// the ones' nine. Every guess is pinned, and with them the order of the draws
-// and the redraw counts.
+// Seeds whose random guesses run out of redraws, each guess pinned, and with
+// them the order of the draws and the redraw counts: with 99958 the sixth
+// guess keeps a repeated digit after the ones' nine checks; 198711878 and
+// 640354834 pin the tens' ten (640354834's 883 keeps one after them).
 TEST(Game, SeededRandomGuessesKeepTheirRedrawCounts) {
-  string typed = "n\n0\n0a0b\n0a1b\n0a0b\n";
-  for (int turn = 4; turn <= 10; ++turn) typed += "0a0b\n";
-  string expected = question + prompt + gave_up(843);
-  const char* guesses[] = {"136", "289", "497", "715", "863",
-                           "266", "876", "569", "976", "231"};
-  for (int turn = 1; turn <= 10; ++turn)
-    expected += order(2 * turn) + computer(guesses[turn - 1]);
-  EXPECT_EQ(play(typed, 99958), expected);
+  const struct {
+    std::uint32_t seed;
+    const char* scores;
+    int number;
+    std::vector<string> guesses;
+  } cases[] = {
+      {99958,
+       "0a0b 0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       843,
+       {"136", "289", "497", "715", "863", "266", "876", "569", "976", "231"}},
+      {198711878,
+       "0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       956,
+       {"136", "569", "621", "381", "341", "349", "961", "134", "574", "624"}},
+      {640354834,
+       "0a1b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b 0a0b",
+       269,
+       {"136", "569", "649", "758", "658", "918", "627", "883", "519", "132"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    string expected = question + prompt + gave_up(c.number);
+    for (std::size_t turn = 1; turn <= c.guesses.size(); ++turn)
+      expected += order(2 * static_cast<int>(turn)) +
+                  computer_prompt(c.guesses[turn - 1]);
+    EXPECT_EQ(play(string("n\n0\n") + c.scores, c.seed), expected);
+  }
 }
 
 // Who found what, and after how many guesses, for every way a game ends.

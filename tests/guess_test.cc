@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +27,8 @@ bool is_three_distinct_digits(int n) {
 }
 
 TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
+  // The 187 rows printed, and 144, 145 and 196, which end the branches of
+  // rows 142 and 22.
   ASSERT_EQ(decision_table_rows, 190);
   int with_tests = 0;
   int to_random = 0;
@@ -59,6 +61,7 @@ TEST(DecisionTable, EveryRowGuessesAndLeadsSomewhere) {
     EXPECT_EQ(find_row(row.state), &row);
   }
   EXPECT_EQ(with_tests, 47);
+  // The 79 rows printed that lead to the random state, and rows 145 and 196.
   EXPECT_EQ(to_random, 81);
   EXPECT_EQ(find_row(random_state), nullptr);
 }
@@ -184,37 +187,99 @@ TEST(GuessProc, FindsEachNumberOrLeavesItToChance) {
   EXPECT_EQ(profile, expected);
 }
 
+// A fixture's lines of data, and its comments, which say what they hold.
+struct fixture {
+  vector<string> comments;
+  vector<string> lines;
+};
+
+fixture read_fixture(const string& path) {
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << path;
+  fixture read;
+  for (string line; std::getline(in, line);)
+    (line.empty() || line[0] == '#' ? read.comments : read.lines)
+        .push_back(line);
+  return read;
+}
+
+// Holds got against the fixture at path. Where they differ, what the game
+// does goes to the build folder in the fixture's format, under the fixture's
+// name with .got after it, for a look or to be copied over the fixture.
+void expect_fixture(const string& path, const vector<string>& got) {
+  fixture expected = read_fixture(path);
+  string got_path = string(FIXTURE_GOT_FOLDER) + "/" +
+                    path.substr(path.find_last_of('/') + 1) + ".got";
+  if (got == expected.lines) {
+    std::remove(got_path.c_str());
+    return;
+  }
+  std::ofstream out(got_path);
+  for (const string& line : expected.comments) out << line << "\n";
+  for (const string& line : got) out << line << "\n";
+  std::size_t at = 0;
+  while (at < got.size() && at < expected.lines.size() &&
+         got[at] == expected.lines[at])
+    ++at;
+  ADD_FAILURE() << "the game differs from " << path << " at its line of data "
+                << at + 1 << ": "
+                << (at < got.size() ? got[at] : string("(none)"))
+                << "\nwhat the game does is in " << got_path;
+}
+
+// The guesses against number that come from the table, after the number, as
+// a line of guesses_by_number.txt.
+string table_guesses(int number) {
+  vector<int> guesses = guesses_against(number, 10);
+  string line = std::to_string(number);
+  int state = 1;
+  std::size_t from_table = 0;
+  bool found = false;
+  for (int guess : guesses) {
+    const table_row* row = find_row(state);
+    if (row == nullptr) break;
+    ++from_table;
+    line += " " + std::to_string(guess);
+    string score = true_score(number, guess);
+    found = score == "3a0b";
+    if (found) break;
+    state = next_state(*row, score[0] - '0', score[2] - '0');
+  }
+  // Found, the computer guesses no more; left to chance, random guesses
+  // follow the table's.
+  EXPECT_EQ(guesses.size() > from_table, !found) << line;
+  return line;
+}
+
 // The guesses against each number, as the table was printed: a change that
 // trades one number's outcome for another's, or only changes a guess the
 // player sees, leaves the profile above as it is but shows here.
 TEST(GuessProc, MakesTheSameGuessesAgainstEachNumber) {
-  std::ifstream fixture(GUESSES_BY_NUMBER_PATH);
-  ASSERT_TRUE(fixture) << GUESSES_BY_NUMBER_PATH;
   seed_random(1);
-  std::set<int> numbers;
-  for (string line; std::getline(fixture, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int number = 0;
-    fields >> number;
-    vector<int> expected;
-    for (int guess; fields >> guess;) expected.push_back(guess);
-    SCOPED_TRACE(line);
-    ASSERT_TRUE(is_three_distinct_digits(number));
-    ASSERT_FALSE(expected.empty());
-    numbers.insert(number);
-    vector<int> guesses = guesses_against(number, 10);
-    if (expected.back() == number) {
-      // Found: the computer guesses no more.
-      EXPECT_EQ(guesses, expected);
-    } else {
-      // Left to chance: random guesses follow the table's.
-      EXPECT_GT(guesses.size(), expected.size());
-      guesses.resize(expected.size());
-      EXPECT_EQ(guesses, expected);
-    }
+  vector<string> got;
+  for (int number = 123; number <= 987; ++number)
+    if (is_three_distinct_digits(number)) got.push_back(table_guesses(number));
+  EXPECT_EQ(got.size(), 9u * 8 * 7);
+  expect_fixture(GUESSES_BY_NUMBER_PATH, got);
+}
+
+// Every row's guess and where each score leads from it, those that no true
+// score reaches included: the scores a player can type, A and B from 0 to 3,
+// and a malformed one, whose A is -1.
+TEST(DecisionTable, EachRowLeadsWhereThePrintedTableSays) {
+  const char* scores[] = {"0a0b", "0a1b", "0a2b", "0a3b", "1a0b", "1a1b",
+                          "1a2b", "2a0b", "2a1b", "3a0b", "/a3b"};
+  vector<string> got;
+  for (int state = 0; state <= random_state; ++state) {
+    const table_row* row = find_row(state);
+    if (row == nullptr) continue;
+    string line = std::to_string(state) + " " + std::to_string(row->guess);
+    for (const char* score : scores)
+      line += " " +
+              std::to_string(next_state(*row, score[0] - '0', score[2] - '0'));
+    got.push_back(line);
   }
-  EXPECT_EQ(numbers.size(), 9u * 8 * 7);
+  expect_fixture(SUCCESSORS_BY_ROW_PATH, got);
 }
 
 // The guesses made when the computer's guesses get these scores in turn.
@@ -223,7 +288,7 @@ vector<int> guesses_for(const string& scores) {
   guess_proc(guess_new_game);
   for (char c : scores)
     if (c == ' ') guess_proc(guess_turn);
-  return guesses_shown(console.written(), computer_guess);
+  return guesses_shown(console.flush_output(), computer_guess);
 }
 
 TEST(GuessProc, FirstTestThatHoldsDecides) {
@@ -249,7 +314,7 @@ TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
   scripted_console console("3a0b 0a0b");
   EXPECT_EQ(guess_proc(guess_new_game), 1);
   EXPECT_EQ(guess_proc(guess_turn), 1);
-  EXPECT_NE(console.written().find(computer("163")), string::npos);
+  EXPECT_NE(console.flush_output().find(computer_prompt("163")), string::npos);
   EXPECT_EQ(guess_proc(guess_new_game), 0);
 }
 
@@ -269,7 +334,8 @@ TEST(GuessProc, ARandomGuessScoredThreeAEndsTheGuessing) {
     EXPECT_EQ(guess_proc(guess_turn), c.found);
     // The answer stands for the rest of the game.
     EXPECT_EQ(guess_proc(guess_turn), c.found);
-    EXPECT_NE(console.written().find(computer("613")), string::npos);
+    EXPECT_NE(console.flush_output().find(computer_prompt("613")),
+              string::npos);
   }
 }
 
@@ -285,8 +351,8 @@ TEST(GuessProc, RandomGuessesHaveNoZeroAndRarelyRepeat) {
   for (int i = 0; i < 2000; ++i) {
     console.output.written.clear();
     ASSERT_EQ(guess_proc(guess_turn), 0);
-    string shown = console.written();
-    ASSERT_TRUE(matches(shown, computer("###"))) << shown;
+    string shown = console.flush_output();
+    ASSERT_TRUE(matches(shown, computer_prompt("###"))) << shown;
     int guess = guesses_shown(shown, computer_guess).at(0);
     EXPECT_TRUE(is_three_distinct_digits(guess)) << guess;
     seen.insert(guess);
@@ -311,7 +377,7 @@ TEST(GiveGuess, ShowsTheGuessAndReadsTheScore) {
     give_guess(528, a, b);
     EXPECT_EQ(a, c.a);
     EXPECT_EQ(b, c.b);
-    EXPECT_EQ(console.written(), computer("528"));
+    EXPECT_EQ(console.flush_output(), computer_prompt("528"));
   }
 }
 

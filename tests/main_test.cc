@@ -31,17 +31,17 @@ TEST(Executable, AnswersEachPromptAsItAppearsComputerFirst) {
   ASSERT_TRUE(wait_for(game, question));
   // The reply is one byte: the game must not wait for the one after it.
   type(game, "y");
-  ASSERT_TRUE(wait_for(game, order(1) + computer("136")));
+  ASSERT_TRUE(wait_for(game, order(1) + computer_prompt("136")));
   type(game, "0a3b\n");
   ASSERT_TRUE(wait_for(game, prompt));
   type(game, "0\n");
-  ASSERT_TRUE(wait_for(game, order(3) + computer("361")));
+  ASSERT_TRUE(wait_for(game, order(3) + computer_prompt("361")));
   type(game, "3a0b\n");
   EXPECT_EQ(finish(game), 0);
   // Giving up shows the number with no line break before the next turn.
   string shown = utf8(game.shown);
-  EXPECT_TRUE(
-      ends_like(shown, prompt + answer + "###" + order(3) + computer("361")))
+  EXPECT_TRUE(ends_like(shown, prompt + answer_heading + "###" + order(3) +
+                                   computer_prompt("361")))
       << shown;
 }
 
@@ -59,7 +59,7 @@ TEST(Executable, PlaysToTheEndPlayerFirst) {
   }
   EXPECT_EQ(finish(game), 0);
   string shown = utf8(game.shown);
-  EXPECT_TRUE(ends_like(shown, answer + "###\n")) << shown;
+  EXPECT_TRUE(ends_like(shown, answer_heading + "###\n")) << shown;
 }
 
 TEST(Executable, ClosedOrEmptyInputEndsTheGameNormally) {
@@ -115,16 +115,16 @@ TEST(Executable, MemoryStaysFlatWhateverTheLengthOfAnEntry) {
   } cases[] = {
       {"a score token",
        {{"y0a3b", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
-       order(3) + computer("361")},
+       order(3) + computer_prompt("361")},
       {"the digits of a guess",
        {{"n", 1}, {"9", size}, {"\n3a0b\n0\n", 1}},
-       answer + "###"},
+       answer_heading + "###"},
       {"whitespace before a read",
        {{"n", 1}, {" ", size}, {"0\n3a0b\n", 1}},
-       order(2) + computer("136")},
+       order(2) + computer_prompt("136")},
       {"letters at a guess prompt",
        {{"n", 1}, {"x", size}, {"\n0\n3a0b\n", 1}},
-       order(4) + computer("289")},
+       order(4) + computer_prompt("289")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +227,7 @@ TEST(Executable, NonBlockingInputPlaysAsABlockingOne) {
     ASSERT_FALSE(game.typed.empty());
     string blocking = play_seeded(game.seed, game.typed);
     // Both games run as far as the computer's number shown.
-    EXPECT_NE(utf8(blocking).find(answer), string::npos);
+    EXPECT_NE(utf8(blocking).find(answer_heading), string::npos);
     EXPECT_EQ(play_seeded(game.seed, game.typed, true), blocking);
   }
 }

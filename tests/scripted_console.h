@@ -24,9 +24,10 @@ struct scripted_console {
   }
   ~scripted_console() { console_detach(); }
 
-  // Detaching flushes, and hands back to the input whatever the console held
-  // of it, so attaching again goes on where the game was.
-  std::string written() {
+  // Flushes what the game has written, by detaching and attaching again, and
+  // returns all of it so far, in UTF-8. Detaching hands back to the input
+  // whatever the console held of it, so the game goes on where it was.
+  std::string flush_output() {
     console_detach();
     console_attach(input, output);
     return utf8(output.written);

@@ -1,32 +1,39 @@
 'use strict';
 
 // The page is the game's terminal: it shows the game's Big5 output decoded,
-// and hands the lines the player sends to the game as bytes. Each line shows
-// on the screen when the game reads it, right after the prompt it answers;
-// lines sent before the game is ready wait below, as typed ahead at a
-// terminal.
-const play = document.getElementById('play');
-const screen = document.getElementById('screen');
-const ahead = document.getElementById('ahead');
-const entry = document.getElementById('entry');
-const newGame = document.getElementById('new-game');
-const notice = document.getElementById('status');
-const encoder = new TextEncoder();
+// and hands the lines the player sends to the game as the Big5 bytes a Big5
+// terminal sends. Each line shows on the screen where the game reads it,
+// right after the prompt it answers; lines sent before the game is ready wait
+// below, as typed ahead at a terminal.
+//
+// The game cannot wait for a line here, so each time one comes the page plays
+// the game again from its seed with every line sent so far, and shows what is
+// new: the game is a function of its seed and its input. Where the lines run
+// out, the game reads the end of its input and plays out as if the player had
+// left; what it writes from there is not shown.
+const byId = (id) => document.getElementById(id);
+const play = byId('play');
+const screen = byId('screen');
+const ahead = byId('ahead');
+const entry = byId('entry');
+const newGame = byId('new-game');
+const notice = byId('status');
+const asked = byId('asked');
+const said = byId('said');
+const failed = byId('failed');
 
-// loading: the WebAssembly is on its way; playing, then ended, for each game;
-// leaving: a game given up by New game runs out; failed: it never started.
+// loading until the WebAssembly runs; then playing, then ended, for each
+// game; failed if it never starts.
 let state = 'loading';
-let seed = firstSeed();
-// The lines sent and not yet read in full, oldest first.
-let lines = [];
-let waitingRead = null;
-let decoder;
-// What an abandoned game writes as it runs out, unshown.
-let leftOver;
+let game;
 let endNotice;
 // The first output stays where the page opens; the newest line is followed
 // once the player has sent one.
 let following = false;
+// The WebAssembly's exports, and what the run in progress has read and
+// written.
+let exports;
+let run;
 
 function newSeed() {
   return crypto.getRandomValues(new Uint32Array(1))[0];
@@ -41,6 +48,12 @@ function firstSeed() {
   return valid ? Number(text) : newSeed();
 }
 
+// fresh: started by New game, nothing sent yet, so that a second click of
+// the same intent finds the new game already there.
+function newGameState(seed, fresh) {
+  return { seed, fresh, lines: [], shownBytes: 0, shownLines: 0, decoder: new TextDecoder('big5') };
+}
+
 // Sets a text in Chinese and its English beside it.
 function say(element, chinese, english) {
   const span = document.createElement('span');
@@ -49,8 +62,9 @@ function say(element, chinese, english) {
   element.replaceChildren(chinese + ' ', span);
 }
 
+// The foot of the page holds the entry, New game and the status.
 function follow() {
-  if (following) entry.scrollIntoView({ block: 'nearest' });
+  if (following) scrollTo(0, document.documentElement.scrollHeight);
 }
 
 // English in the game's texts, as in "(y (yes) or n (no))": a run of letters,
@@ -69,136 +83,222 @@ function showOutput(text) {
     shown = run.index + run[0].length;
   }
   if (shown < text.length) screen.append(text.slice(shown));
-  follow();
 }
 
-// The player's own line, not read out again: the entry has just said it.
 function showTyped(text) {
   const typed = document.createElement('span');
   typed.className = 'typed';
-  typed.setAttribute('aria-hidden', 'true');
   typed.textContent = text;
   screen.append(typed);
-  follow();
 }
 
 function showAhead() {
-  ahead.textContent = lines.filter((line) => !line.shown).map((line) => line.text).join('');
+  ahead.textContent = game.lines.slice(game.shownLines).map((line) => line.text).join('');
 }
 
-// Hands the waiting read what it asked for, at most, of the oldest line; an
-// abandoned game reads the end of its input, and so runs out.
-function serveRead() {
-  if (!waitingRead) return;
-  const { size, resolve } = waitingRead;
-  if (state === 'leaving') {
-    waitingRead = null;
-    resolve(new Uint8Array(0));
-    return;
+// Each character as a Big5 terminal sends it: the table comes from the
+// browser's own Big5 decoder, once, for the first line that needs it; what
+// Big5 lacks goes as ?.
+let big5;
+
+function big5Table() {
+  const pairs = [];
+  const trails = [];
+  for (let trail = 0x40; trail <= 0xfe; trail++) if (trail < 0x7f || trail > 0xa0) trails.push(trail);
+  for (let lead = 0xa1; lead <= 0xf9; lead++) for (const trail of trails) pairs.push(lead, trail, 10);
+  // A pair the decoder does not know gives more or less than one character.
+  const chars = new TextDecoder('big5').decode(new Uint8Array(pairs)).split('\n');
+  big5 = new Map();
+  chars.forEach((char, index) => {
+    // Of a character with two codes, a Big5 encoder sends the first, but
+    // the last for these six.
+    if (char.length === 1 && char !== '\ufffd' && (!big5.has(char) || '\u2550\u255e\u2561\u256a\u5341\u5345'.includes(char))) {
+      big5.set(char, [pairs[3 * index], pairs[3 * index + 1]]);
+    }
+  });
+}
+
+function big5Bytes(text) {
+  const bytes = [];
+  for (const char of text) {
+    if (char < '\x80') {
+      bytes.push(char.charCodeAt(0));
+    } else {
+      if (!big5) big5Table();
+      bytes.push(...(big5.get(char) || [63]));
+    }
   }
-  if (state !== 'playing' || lines.length === 0) return;
-  const line = lines[0];
-  if (!line.shown) {
-    line.shown = true;
-    showTyped(line.text);
-    showAhead();
-  }
-  const bytes = line.bytes;
-  if (bytes.length <= size) {
-    lines.shift();
+  return new Uint8Array(bytes);
+}
+
+// What the game is asking for, said with the entry to a screen reader.
+function describeQuestion(text) {
+  const guess = text.match(/([0-9]+)，請輸入此答案的結果：$/);
+  if (guess) {
+    say(asked, `電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
+  } else if (text.endsWith(')) ')) {
+    say(asked, '誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
   } else {
-    line.bytes = bytes.subarray(size);
+    say(asked, '你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
   }
-  waitingRead = null;
-  resolve(bytes.subarray(0, size));
 }
 
-function start(gameSeed) {
+// The two functions the game calls: the next line, or the end of input once
+// every line sent has been read; and what it writes, kept up to where the
+// lines ran out.
+const page = {
+  page_line(at, size) {
+    const line = game.lines[run.line];
+    if (!line) {
+      if (run.end < 0) run.end = run.written.length;
+      return 0;
+    }
+    if (run.offset === 0) run.readAt.push(run.written.length);
+    const bytes = line.bytes.subarray(run.offset, run.offset + size);
+    new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
+    run.offset += bytes.length;
+    if (run.offset === line.bytes.length) {
+      run.line++;
+      run.offset = 0;
+    }
+    return bytes.length;
+  },
+  page_write(at, size) {
+    if (run.end < 0) run.written.push(...new Uint8Array(exports.memory.buffer, at, size));
+  },
+};
+
+// Plays the game with the lines sent so far, and shows what is new: the
+// output up to each line the game has read, then the line.
+function replay() {
+  run = { line: 0, offset: 0, written: [], readAt: [], end: -1 };
+  // player_found, player_gave_up, player_guesses, computer_found,
+  // computer_guesses, answer: game_outcome, field by field.
+  game.outcome = new Int32Array(exports.memory.buffer, exports.page_play(game.seed), 6).slice();
+  const over = run.end < 0;
+  const end = over ? run.written.length : run.end;
+  let text = '';
+  for (;;) {
+    const next = game.shownLines < run.readAt.length ? run.readAt[game.shownLines] : end;
+    text = game.decoder.decode(new Uint8Array(run.written.slice(game.shownBytes, next)), { stream: true });
+    game.shownBytes = next;
+    if (game.shownLines === run.readAt.length) break;
+    showOutput(text);
+    showTyped(game.lines[game.shownLines++].text);
+  }
+  showAhead();
+  if (over) {
+    finish(text);
+  } else if (text) {
+    showOutput(text);
+    describeQuestion(text);
+    said.textContent = text;
+  }
+  follow();
+}
+
+function start(next) {
   clearTimeout(endNotice);
   state = 'playing';
-  decoder = new TextDecoder('big5');
+  game = next;
   screen.textContent = '';
   entry.disabled = false;
-  Module.ccall('page_play', null, ['number'], [gameSeed], { async: true }).then(end, fail);
+  replay();
 }
 
-function end() {
-  const rest = decoder.decode();
-  if (state === 'leaving') {
-    // The computer's number shows where the game gives up at its end.
-    const number = (leftOver + rest).match(/答案= *([1-9]{3})/);
-    if (number) {
-      say(notice, `已放棄上一局，電腦的數是 ${number[1]}。`,
-        `The last game was abandoned; the computer's number was ${number[1]}.`);
-    } else {
-      say(notice, '已放棄上一局。', 'The last game was abandoned.');
-    }
-    start(newSeed());
-    return;
+const guesses = (count) => (count === 1 ? '1 guess' : `${count} guesses`);
+
+// Who found whose number, in how many guesses, from the game's own results.
+function tellOutcome() {
+  const [playerFound, playerGaveUp, playerGuesses, computerFound, computerGuesses, answer] = game.outcome;
+  let chinese;
+  let english;
+  if (playerFound) {
+    chinese = `你猜了 ${playerGuesses} 次，猜中電腦的數 ${answer}。`;
+    english = `You found the computer's number, ${answer}, in ${guesses(playerGuesses)}.`;
+  } else if (playerGaveUp) {
+    chinese = `你放棄了，電腦的數是 ${answer}。`;
+    english = `You gave up; the computer's number was ${answer}.`;
+  } else {
+    chinese = `你沒有猜中電腦的數 ${answer}。`;
+    english = `You did not find the computer's number, ${answer}.`;
   }
-  showOutput(rest);
+  if (computerFound) {
+    chinese += `電腦猜了 ${computerGuesses} 次，猜中你的數。`;
+    english += ` The computer found yours in ${guesses(computerGuesses)}.`;
+  } else {
+    chinese += '電腦沒有猜中你的數。';
+    english += ' The computer did not find yours.';
+  }
+  if (!playerFound && !computerFound) {
+    chinese += '誰也沒有猜中。';
+    english += ' Nobody found a number.';
+  }
+  say(notice, chinese, english);
+  follow();
+}
+
+function finish(last) {
+  const text = last + game.decoder.decode();
+  showOutput(text);
   state = 'ended';
-  lines = [];
-  showAhead();
+  // The focus goes back to the dialogue: not to New game, so that no key on
+  // the last answer starts a game, nor to the page's body, whence a screen
+  // reader would start over. New game is the next Tab away.
+  if (document.activeElement === entry) screen.focus({ preventScroll: true });
   entry.disabled = true;
-  // Announced after the last line, which the log reads out first.
-  endNotice = setTimeout(() => say(notice, '本局結束。', 'Game over.'), 300);
+  say(asked, '本局結束。', 'Game over.');
+  said.textContent = text;
+  // Announced after the last lines, which are read out first.
+  endNotice = setTimeout(tellOutcome, 300);
 }
 
 function fail() {
   if (state === 'failed') return;
   state = 'failed';
   play.hidden = true;
-  document.getElementById('failed').hidden = false;
+  failed.classList.remove('waiting');
+  failed.hidden = false;
 }
 
-var Module = {
-  pageWrite(bytes) {
-    const text = decoder.decode(bytes, { stream: true });
-    if (state === 'leaving') leftOver += text;
-    else showOutput(text);
-  },
-  pageNextLine(size) {
-    return new Promise((resolve) => {
-      waitingRead = { size, resolve };
-      serveRead();
-    });
-  },
-  onRuntimeInitialized() {
-    if (state === 'loading') start(seed);
-  },
-  onAbort: fail,
-};
-
-// Anything that goes wrong before the first game starts means it will not.
-addEventListener('error', () => state === 'loading' && fail());
-addEventListener('unhandledrejection', () => state === 'loading' && fail());
-if (typeof WebAssembly !== 'object') fail();
-
-document.getElementById('line').addEventListener('submit', (event) => {
-  event.preventDefault();
+// Every whole line in the entry goes to the game; the rest stays. Lines
+// typed before this script ran are in it too, with their line breaks.
+function sendLines() {
+  const lines = entry.value.split('\n');
+  if (lines.length === 1) return;
+  entry.value = lines.pop();
   if (state === 'ended' || state === 'failed') return;
-  const text = entry.value + '\n';
-  entry.value = '';
+  for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
+  game.fresh = false;
   following = true;
-  lines.push({ text, bytes: encoder.encode(text), shown: false });
-  showAhead();
-  serveRead();
-});
+  if (state === 'playing') replay();
+  else showAhead();
+}
 
-// New game, at any time: during a game it gives that game up.
+entry.addEventListener('keydown', (event) => {
+  if (event.key !== 'Enter' || event.isComposing) return;
+  // A held Enter, as on New game just before, sends nothing more.
+  event.preventDefault();
+  if (event.repeat) return;
+  entry.value += '\n';
+  sendLines();
+});
+entry.addEventListener('input', sendLines);
+
+// New game, at any time: during a game it gives that game up, and tells its
+// number. A second click, tap or key repeat finds a new game with nothing
+// sent, and leaves it be.
 newGame.addEventListener('click', () => {
-  lines = [];
-  showAhead();
-  notice.textContent = '';
   if (state === 'loading') {
-    seed = newSeed();
-  } else if (state === 'playing') {
-    state = 'leaving';
-    leftOver = '';
-    serveRead();
+    game = newGameState(newSeed(), true);
+    showAhead();
+  } else if (state === 'playing' && !game.fresh) {
+    say(notice, `已放棄上一局，電腦的數是 ${game.outcome[5]}。`,
+      `The last game was abandoned; the computer's number was ${game.outcome[5]}.`);
+    start(newGameState(newSeed(), true));
   } else if (state === 'ended') {
-    start(newSeed());
+    notice.textContent = '';
+    start(newGameState(newSeed(), true));
   }
   entry.focus();
 });
@@ -206,12 +306,29 @@ newGame.addEventListener('click', () => {
 // A click on the screen puts the focus back in the entry, unless it selects
 // text to copy.
 screen.addEventListener('click', () => {
-  if (!entry.disabled && window.getSelection().isCollapsed) entry.focus();
+  if (!entry.disabled && getSelection().isCollapsed) entry.focus();
 });
 
 // On a small screen the rules fold, so that the first view holds the title,
 // the game's first question and the entry.
-if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) {
-  document.getElementById('rules').open = false;
+if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) byId('rules').open = false;
+
+game = newGameState(firstSeed(), false);
+sendLines();
+say(asked, '遊戲載入中。', 'The game is loading.');
+// The game as WebAssembly, put in here by the build: each byte as the
+// character one up from it.
+const wasm = '@WASM@';
+if (typeof WebAssembly !== 'object') {
+  fail();
+} else {
+  WebAssembly.instantiate(Uint8Array.from(wasm, (char) => char.charCodeAt(0) - 1), { page })
+    .then(({ instance }) => {
+      exports = instance.exports;
+      if (exports._initialize) exports._initialize();
+      byId('loading').remove();
+      failed.hidden = true;
+      start(game);
+    })
+    .catch(fail);
 }
-entry.focus({ preventScroll: true });

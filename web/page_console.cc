@@ -1,22 +1,18 @@
 #include "page_console.h"
 
-#include <emscripten/emscripten.h>
-
-// Resolves with up to size bytes of the next line the page sends; a line
-// longer than that comes over several reads.
-EM_ASYNC_JS(int, page_read_line, (char* bytes, std::size_t size), {
-  const line = await Module['pageNextLine'](size);
-  HEAPU8.set(line, bytes);
-  return line.length;
-});
-
-// The page gets a copy, as the console reuses its buffer.
-EM_JS(void, page_write, (const char* bytes, std::size_t size),
-      { Module['pageWrite'](HEAPU8.slice(bytes, bytes + size)); });
+// What the page gives the game; it copies what it needs at once, as the
+// console reuses its buffers.
+extern "C" {
+// Up to size bytes of the next line sent, a line longer than that coming over
+// several reads; 0 when every line sent has been read.
+__attribute__((import_module("page"), import_name("page_line"))) std::size_t
+page_line(char* bytes, std::size_t size);
+__attribute__((import_module("page"), import_name("page_write"))) void
+page_write(const char* bytes, std::size_t size);
+}
 
 std::size_t page_input::read(char* bytes, std::size_t size) {
-  int got = page_read_line(bytes, size);
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
+  return page_line(bytes, size);
 }
 
 void page_output::write(const char* bytes, std::size_t size) {

@@ -5,9 +5,10 @@
 
 #include "console.h"
 
-// The game's console on a web page. Input is the lines the player sends, as
-// bytes: a read with nothing left waits for the next line. The page never ends
-// its input, as the player can always send another line.
+// The game's console on a web page, through the two functions the page hands
+// the WebAssembly. A read takes the next line the player has sent, as bytes;
+// when every line has been read, the input has ended. The page plays a game
+// again with one more line each time the player sends one (page_main.cc).
 struct page_input : console_input {
   std::size_t read(char* bytes, std::size_t size) override;
 };

@@ -9,17 +9,35 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// The game's phrases as the player reads them, from the tests' dialogue.h.
-const phrases = {};
-const dialogue = fs.readFileSync(path.join(__dirname, '../../tests/dialogue.h'), 'utf8');
-for (const [, name, text] of dialogue.matchAll(/inline const std::string (\w+) =\s*"([^"]*)";/g)) {
-  phrases[name] = text;
+// The game's phrases as the player reads them, from the tests' dialogue.h,
+// where each is one string literal. One that cannot be read so stops the
+// tests here, by name, rather than as a wait that times out far away.
+const dialogueFile = path.join(__dirname, '../../tests/dialogue.h');
+const dialogue = fs.readFileSync(dialogueFile, 'utf8');
+
+function phrase(name) {
+  const found = dialogue.match(new RegExp(`inline const std::string ${name} =\\s*"([^"\\\\]*)";`));
+  if (!found) {
+    throw new Error(`${dialogueFile}: cannot read the phrase ${name}, ` +
+      `which the page's tests need as one string literal: inline const std::string ${name} = "...";`);
+  }
+  return found[1];
 }
+
+const phrases = {};
+for (const name of ['question', 'prompt', 'score_prompt', 'answer_heading']) phrases[name] = phrase(name);
 // How the game's three prompts end: the game waits after each.
 const firstQuestion = phrases.question;
 const promptEnds = [firstQuestion, phrases.prompt, phrases.score_prompt];
 
-function serve(dir) {
+// A static server on 127.0.0.1. headers go with every page; with stallBefore,
+// a page is sent up to that text, and the rest once release() is called, as
+// a server that stalls part-way.
+function serve(dir, { headers = {}, stallBefore } = {}) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
   const server = http.createServer((request, response) => {
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
     const file = path.join(dir, pathname);
@@ -28,10 +46,21 @@ function serve(dir) {
       return;
     }
     fs.readFile(file, (error, body) => {
-      if (error) response.writeHead(404).end();
-      else response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(body);
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', ...headers });
+      const at = stallBefore ? body.indexOf(stallBefore) : -1;
+      if (at < 0) {
+        response.end(body);
+        return;
+      }
+      response.write(body.subarray(0, at));
+      released.then(() => response.end(body.subarray(at)));
     });
   });
+  server.release = release;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

@@ -2,12 +2,13 @@
 // Firefox ESR: scripted games from tests/games, each line typed once the
 // prompt it answers shows, must show what the native seeded_game writes for
 // the same input and seed. Around them: keys held on the last answer, lines
-// typed before the game is ready, the file opened from the file system, a
-// game given up through New game, a phone's first view, a browser without
-// JavaScript or WebAssembly, axe-core, what a seed is, and 200 games in one
-// visit. Prints the page's weight and the time to its first prompt, and
-// fails if either is over its budget, or if the page asks for anything but
-// itself.
+// typed before the game is ready and before its script has run, the file
+// opened from the file system, a game given up through New game, clicked
+// twice or held, Chinese typed, phones, a server refusing inline scripts, a
+// browser without JavaScript or WebAssembly, axe-core and the log a screen
+// reader reads, who won, what a seed is, and 500 games in one visit. Prints
+// the page's weight and the time to its first prompt, and fails if either is
+// over its budget, or if the page asks for anything but itself.
 //
 //   node --test play_page.js   (PAGE, SEEDED_GAME, CHROMIUM, FIREFOX, SCREENSHOT override)
 
@@ -42,7 +43,7 @@ const seededGame = process.env.SEEDED_GAME || path.join(root, 'build/seeded_game
 const screenshot = process.env.SCREENSHOT || path.join(path.dirname(pageFile), 'screenshot.png');
 const gamesDir = path.join(root, 'tests/games');
 
-const weightBudget = 24 * 1024;
+const weightBudget = 12 * 1024;
 const firstPromptBudgetMs = 1000;
 
 // The scripted games played on the page: the page's input never ends, so only
@@ -57,8 +58,8 @@ function native(seed, input) {
 }
 
 function computersNumber(text) {
-  const at = text.indexOf(phrases.answer);
-  return at < 0 ? null : text.slice(at + phrases.answer.length, at + phrases.answer.length + 3);
+  const at = text.indexOf(phrases.answer_heading);
+  return at < 0 ? null : text.slice(at + phrases.answer_heading.length, at + phrases.answer_heading.length + 3);
 }
 
 // Each typed line holds what was sent and its line break, in order, right
@@ -75,16 +76,18 @@ function checkStructure(screen, sent, label) {
 }
 
 // Once the game is over, Enter again, Space, and Enter held down must leave
-// the finished game on the screen, and the end is announced.
+// the finished game on the screen, and the end is announced. The focus has
+// gone from the entry to the dialogue, not to the page's body.
 async function pressOnTheEnd(tab, label) {
   const finished = await readScreen(tab);
+  assert.equal(finished.focused, 'screen', `${label}: the focus at the end`);
   await tab.keyboard.press('Enter');
   await tab.keyboard.press(' ');
   await tab.keyboard.down('Enter');
   await tab.keyboard.down('Enter');
   await tab.keyboard.down('Enter');
   await tab.keyboard.up('Enter');
-  await tab.waitForFunction(() => document.getElementById('status').textContent.includes('Game over'));
+  await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
   const after = await readScreen(tab);
   assert.deepEqual(after.parts, finished.parts, `${label}: keys on the last answer changed the screen`);
   assert.ok(after.ended, `${label}: a new game started`);
@@ -139,14 +142,20 @@ async function playNewGame(tab, first, label) {
 }
 
 // What a screen reader gets of the log: its name and its text, which holds
-// the game's own and not the player's lines a second time.
-async function checkLog(tab, label) {
+// the game's lines and the player's, in order; and the entry's description,
+// which says what is asked.
+async function checkLog(tab, label, asked) {
   const tree = await tab.accessibility.snapshot({ interestingOnly: false });
   const find = (node) => node.role === 'log' ? node : (node.children || []).map(find).find(Boolean);
   const text = (node) => node.role === 'StaticText' ? node.name : (node.children || []).map(text).join('');
   const log = find(tree);
   assert.equal(log && log.name, '對局 Game', `${label}: the log's name`);
-  assert.equal(text(log), gameText(await readScreen(tab)), `${label}: the log's text`);
+  const screen = await readScreen(tab);
+  assert.equal(text(log), screen.parts.map((part) => part.text).join(''), `${label}: the log's text`);
+  assert.ok(screen.parts.some((part) => part.typed), `${label}: no typed line in the log`);
+  const description = await tab.evaluate(() =>
+    document.getElementById(document.getElementById('entry').getAttribute('aria-describedby')).textContent);
+  assert.match(description, asked, `${label}: the entry's description`);
 }
 
 async function checkAxe(tab, label) {
@@ -159,6 +168,143 @@ function weigh() {
   return zlib.gzipSync(fs.readFileSync(pageFile), { level: 9 }).length;
 }
 
+// Opens the page with the seed given, takes the steps, and fails if the page
+// went wrong or asked for anything but itself.
+async function visitIn(browser, page, seed, steps, options = {}) {
+  const tab = await openTab(browser, page, options.viewport);
+  try {
+    if (options.beforeLoad) await options.beforeLoad(tab);
+    await tab.goto(seed === null ? page : `${page}?seed=${encodeURIComponent(seed)}`);
+    await steps(tab);
+    assert.deepEqual(tab.problems, []);
+  } finally {
+    await tab.close();
+  }
+}
+
+// Types a line once the game waits, and waits for what it shows next.
+async function step(tab, line) {
+  const shown = gameText(await awaitPromptOrEnd(tab, 0)).length;
+  await typeLine(tab, line);
+  return awaitPromptOrEnd(tab, shown);
+}
+
+// What a server's Content-Security-Policy must allow the page, as the README
+// says.
+const pagePolicy = "default-src 'self'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
+  "style-src 'unsafe-inline'; img-src data:";
+
+// Every new game's seed, made known to the test.
+const randomSeed = 1234567;
+const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
+  crypto.getRandomValues = (array) => array.fill(value);
+}, randomSeed);
+
+// The cases about what a browser does, run in Chromium and in Firefox.
+const browserCases = {
+  // A server that stalls before the page's script: Enter in the entry
+  // neither reloads the page nor loses a line, and once the script runs the
+  // game plays every line typed.
+  async 'Enter before the script has run keeps each line'(browser) {
+    const game = games[0];
+    const stalled = await serve(path.dirname(pageFile), { stallBefore: '<script>' });
+    const page = `http://127.0.0.1:${stalled.address().port}/${path.basename(pageFile)}?seed=${game.seed}`;
+    const tab = await openTab(browser, page);
+    try {
+      const loaded = tab.goto(page);
+      await tab.waitForSelector('#entry');
+      await tab.focus('#entry');
+      for (const line of game.lines) await typeLine(tab, line);
+      const waiting = await tab.evaluate(() => ({ at: location.href, typed: document.getElementById('entry').value }));
+      assert.deepEqual(waiting, { at: page, typed: game.input }, 'before the script');
+      stalled.release();
+      await loaded;
+      await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
+      const screen = await readScreen(tab);
+      assert.equal(gameText(screen), native(game.seed, game.input));
+      checkStructure(screen, game.lines, 'typed before the script');
+      assert.equal(await tab.evaluate(() => location.href), page, 'the page was left');
+      assert.deepEqual(tab.problems, []);
+    } finally {
+      await tab.close();
+      stalled.closeAllConnections();
+      stalled.close();
+    }
+  },
+
+  // A server whose policy refuses inline scripts (and styles): the page says
+  // it cannot start, and Enter goes nowhere.
+  async 'a server refusing inline scripts: the page says the game cannot start'(browser) {
+    const strict = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': "default-src 'self'" } });
+    const page = `http://127.0.0.1:${strict.address().port}/${path.basename(pageFile)}`;
+    const tab = await openTab(browser, page);
+    try {
+      await tab.goto(page);
+      const shown = await tab.evaluate(() => document.querySelector('main').innerText);
+      assert.match(shown, /無法啟動[^]*could not start/, 'the message, in both languages');
+      await tab.focus('#entry');
+      await typeLine(tab, 'y');
+      const after = await tab.evaluate(() => ({ at: location.href, typed: document.getElementById('entry').value }));
+      assert.deepEqual(after, { at: page, typed: 'y\n' }, 'Enter on the refused page');
+      // Some browsers report what the policy refused as page errors.
+      assert.deepEqual(tab.problems.filter((problem) => !/Content-Security-Policy/.test(problem)), []);
+    } finally {
+      await tab.close();
+      strict.close();
+    }
+    // The policy the README gives servers lets the page play.
+    const fair = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': pagePolicy } });
+    try {
+      const page = `http://127.0.0.1:${fair.address().port}/${path.basename(pageFile)}`;
+      await visitIn(browser, page, '1', async (tab) => {
+        assert.equal(gameText(await step(tab, 'n')).slice(firstQuestion.length), phrases.prompt);
+      });
+    } finally {
+      fair.close();
+    }
+  },
+
+  // A double click, then a held Enter, on New game mid-game: each starts one
+  // game, sends nothing to it, and the status tells the number of the game
+  // left.
+  async 'one New game per double click or held Enter'(browser) {
+    const number = (seed) => computersNumber(native(String(seed), 'n\n0\n'));
+    await visitIn(browser, served, '42', async (tab) => {
+      await step(tab, 'n');
+      await tab.click('#new-game', { count: 2 });
+      let screen = await awaitPromptOrEnd(tab, 0);
+      assert.equal(gameText(screen), firstQuestion, 'after a double click');
+      assert.match(screen.status, new RegExp(`電腦的數是 ${number(42)}[^]*was ${number(42)}`), 'the number of the game left');
+      await step(tab, 'y');
+      await tab.keyboard.press('Tab');
+      assert.equal((await readScreen(tab)).focused, 'new-game');
+      for (let press = 0; press < 5; press++) await tab.keyboard.down('Enter');
+      await tab.keyboard.up('Enter');
+      screen = await readScreen(tab);
+      assert.equal(gameText(screen), firstQuestion, 'after a held Enter');
+      assert.ok(!screen.parts.some((part) => part.typed), 'a held Enter answered the new game');
+      assert.match(screen.status, new RegExp(`電腦的數是 ${number(randomSeed)}`), 'the number of the game left');
+      assert.equal(screen.focused, 'entry');
+    }, { beforeLoad: knownRandom });
+  },
+
+  // Chinese typed goes to the game as a Big5 terminal sends it, and what Big5
+  // lacks as ?.
+  async 'a line with Chinese plays as its Big5 bytes'(browser) {
+    await visitIn(browser, served, '1', async (tab) => {
+      await step(tab, 'y');
+      await step(tab, '#一😀é');
+      const screen = await step(tab, '0');
+      const input = Buffer.from([...Buffer.from('y\n#'), 0xa4, 0x40, ...Buffer.from('??\n0\n')]);
+      const console = native('1', input);
+      const shown = gameText(screen);
+      assert.ok(endsInPrompt(shown) && console.startsWith(shown),
+        `the page's game against seeded_game's: ${JSON.stringify(shown.slice(-80))}`);
+      assert.deepEqual(screen.parts.filter((part) => part.typed).map((part) => part.text), ['y\n', '#一😀é\n', '0\n']);
+    });
+  },
+};
+
 let server;
 let served;
 const fileUrl = pathToFileURL(pageFile).href;
@@ -169,6 +315,17 @@ before(async () => {
 });
 after(() => server.close());
 
+for (const [name, launch] of [['Chromium', launchChromium], ['Firefox', launchFirefox]]) {
+  describe(`${name}, as browsers do`, () => {
+    let browser;
+    before(async () => {
+      browser = await launch();
+    });
+    after(() => browser.close());
+    for (const [label, run] of Object.entries(browserCases)) test(label, () => run(browser));
+  });
+}
+
 describe('Chromium', () => {
   let browser;
   before(async () => {
@@ -176,17 +333,7 @@ describe('Chromium', () => {
   });
   after(() => browser.close());
 
-  async function visit(page, seed, steps, options = {}) {
-    const tab = await openTab(browser, page, options.viewport);
-    try {
-      if (options.beforeLoad) await options.beforeLoad(tab);
-      await tab.goto(seed === null ? page : `${page}?seed=${encodeURIComponent(seed)}`);
-      await steps(tab);
-      assert.deepEqual(tab.problems, []);
-    } finally {
-      await tab.close();
-    }
-  }
+  const visit = (...args) => visitIn(browser, ...args);
 
   test('the page is one file, light, quick to its first prompt', async () => {
     await visit(served, null, async (tab) => {
@@ -237,10 +384,13 @@ describe('Chromium', () => {
         ahead: document.getElementById('ahead').textContent,
       }));
       assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
+      // A quiet line says the game is on its way, and goes once it is there.
+      await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
       await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
       const screen = await readScreen(tab);
       assert.equal(gameText(screen), native(game.seed, game.input));
       checkStructure(screen, game.lines, 'typed ahead');
+      assert.equal(await tab.$('#loading'), null, 'the loading line stays');
     }, { beforeLoad });
   });
 
@@ -335,7 +485,7 @@ describe('Chromium', () => {
     }, { viewport });
   });
 
-  test('axe-core finds nothing at the start, mid-game and at the end; the log reads the game alone', async () => {
+  test('axe-core finds nothing at the start, mid-game and at the end; the log reads the whole dialogue', async () => {
     const game = games[2];
     await visit(served, game.seed, async (tab) => {
       await tab.evaluate(axe.source);
@@ -347,7 +497,9 @@ describe('Chromium', () => {
         screen = await awaitPromptOrEnd(tab, gameText(screen).length);
         if (index === 2) {
           await checkAxe(tab, 'mid-game');
-          await checkLog(tab, 'mid-game');
+          // After n, 0 and a score, the computer's next guess waits for its
+          // score.
+          await checkLog(tab, 'mid-game', /電腦猜 [1-9]{3}[^]*The computer guesses [1-9]{3}/);
         }
       }
       assert.ok(screen.ended);
@@ -356,18 +508,68 @@ describe('Chromium', () => {
     });
   });
 
+  // The status at the end tells who found whose number, in how many guesses,
+  // as the game counts them.
+  const number = (seed) => computersNumber(native(seed, 'n\n0\n'));
+  const ends = [
+    ['the player finds it at once', (seed) => ['n', number(seed), ...Array(10).fill('0a0b')],
+      (seed) => new RegExp(`你猜了 1 次，猜中電腦的數 ${number(seed)}。電腦沒有猜中你的數。 ` +
+        `You found the computer's number, ${number(seed)}, in 1 guess\\. The computer did not find yours\\.$`)],
+    ['the computer finds it first', () => ['y', '0a0b', '111', '3a0b', ...Array(9).fill('111')],
+      (seed) => new RegExp(`你沒有猜中電腦的數 ${number(seed)}。電腦猜了 2 次，猜中你的數。 ` +
+        `You did not find the computer's number, ${number(seed)}\\. The computer found yours in 2 guesses\\.$`)],
+    ['the player gives up', () => ['n', '0', ...Array(10).fill('0a0b')],
+      (seed) => new RegExp(`你放棄了，電腦的數是 ${number(seed)}。電腦沒有猜中你的數。誰也沒有猜中。 ` +
+        `You gave up; the computer's number was ${number(seed)}\\. The computer did not find yours\\. Nobody found a number\\.$`)],
+  ];
+  for (const [label, lines, said] of ends) {
+    test(`the end's status when ${label}`, async () => {
+      const seed = '42';
+      await visit(served, seed, async (tab) => {
+        for (const line of lines(seed)) await step(tab, line);
+        assert.ok((await readScreen(tab)).ended, 'the game goes on');
+        await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+        assert.match((await readScreen(tab)).status, said(seed));
+      });
+    });
+  }
+
+  // On a phone, upright or sideways, New game and the status stay in view as
+  // play goes on, and at the end.
+  const phones = [[360, 640], [320, 568], [640, 360]];
+  for (const [width, height] of phones) {
+    test(`New game in view at ${width}×${height}, mid-game and at the end`, async () => {
+      const viewport = { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+      const game = games[2];
+      await visit(served, game.seed, async (tab) => {
+        const inView = async (when) => {
+          const boxes = await tab.evaluate(() => ['new-game', 'entry', 'status'].map((id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return { id, top: box.top, bottom: box.bottom };
+          }));
+          for (const box of boxes) {
+            assert.ok(box.top >= 0 && box.bottom <= height + 1, `${when}: #${box.id} out of view: ${JSON.stringify(box)}`);
+          }
+        };
+        for (const [index, line] of game.lines.entries()) {
+          await step(tab, line);
+          if (index === 4) await inView('mid-game');
+        }
+        assert.ok((await readScreen(tab)).ended);
+        await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+        await inView('at the end');
+      }, { viewport });
+    });
+  }
+
   // ?seed= takes what seeded_game takes, read the same way; anything else is
   // a random seed, here made known to the test.
   test('a seed is a seed on the page and in seeded_game', async () => {
-    const randomSeed = 1234567;
     const cases = [
       ['0', true], ['42', true], ['007', true], ['4294967295', true],
       ['4294967296', false], ['9007199254740993', false], ['-1', false], ['+5', false],
       ['1e3', false], ['0x10', false], [' 5', false], ['5 ', false], ['', false],
     ];
-    const knownRandom = (tab) => tab.evaluateOnNewDocument((value) => {
-      crypto.getRandomValues = (array) => array.fill(value);
-    }, randomSeed);
     for (const [seed, valid] of cases) {
       const run = spawnSync(seededGame, [seed], { input: 'n\n0\n' });
       assert.equal(run.status === 0, valid, `seeded_game ${JSON.stringify(seed)}: exit status ${run.status}`);
@@ -385,12 +587,11 @@ describe('Chromium', () => {
 
   // Games that end and games given up half-way, in one visit: the page's
   // memory and its document stay as they were after the first few.
-  test('200 games in one visit keep memory flat', async () => {
+  test('500 games in one visit keep memory flat', async () => {
     await visit(served, null, async (tab) => {
       const session = await tab.createCDPSession();
       const play = (count) => tab.evaluate(async (count, promptEnds, firstQuestion) => {
         const entry = document.getElementById('entry');
-        const form = document.getElementById('line');
         const newGame = document.getElementById('new-game');
         const screen = document.getElementById('screen');
         // Waits for the game to end or ask, after more than shown characters;
@@ -412,8 +613,8 @@ describe('Chromium', () => {
         });
         const send = async (line) => {
           const shown = screen.textContent.length;
-          entry.value = line;
-          form.requestSubmit();
+          entry.value = line + '\n';
+          entry.dispatchEvent(new Event('input'));
           await settled(shown);
         };
         for (let game = 0; game < count; game++) {
@@ -436,9 +637,9 @@ describe('Chromium', () => {
       await awaitPromptOrEnd(tab, 0);
       await play(20);
       const early = await measure();
-      await play(180);
+      await play(480);
       const late = await measure();
-      console.log(`after 20 games: ${JSON.stringify(early)}; after 200: ${JSON.stringify(late)}`);
+      console.log(`after 20 games: ${JSON.stringify(early)}; after 500: ${JSON.stringify(late)}`);
       assert.ok(late.heap - early.heap < 256 * 1024, 'the heap grows');
       assert.ok(late.nodes - early.nodes < 50, 'the document grows');
       assert.ok(late.listeners <= early.listeners, 'listeners pile up');
