@@ -20,8 +20,6 @@ namespace {
 
 using std::string;
 
-constexpr int random_state = 999;
-
 struct test {
   string what;  // A, B or A+B
   int value;
