@@ -41,7 +41,16 @@ check_screen() {
   name=$(basename "$input")
   seed=${name%%-*}
   expected=$($reference "$seed" <"$input" | iconv -f BIG5 -t UTF-8 | rows)
+  # Wine now and then fails to start a process at all, and then nothing
+  # comes back, not even the code pages that end every screen; that start
+  # is tried again. A screen shown wrong is never tried again.
+  local tries=1
   shown=$(screen "$code_page" "$program" "$seed" "$input")
+  while [[ "$(tail -n 1 <<<"$shown")" != "code pages: "* && $tries -lt 3 ]]; do
+    echo "not started, tried again: $name at $code_page"
+    tries=$((tries + 1))
+    shown=$(screen "$code_page" "$program" "$seed" "$input")
+  done
   if [ "$(tail -n 1 <<<"$shown")" != "code pages: $code_page $code_page" ]; then
     echo "CODE PAGE CHANGED: $name at $code_page: $(tail -n 1 <<<"$shown")"
     failed=1
