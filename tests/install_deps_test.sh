@@ -10,16 +10,22 @@
 #   tests/install_deps_test.sh INSTALL_DEPS
 set -euo pipefail
 install_deps=$1
-fake=$(mktemp -d)
-trap 'rm -rf "$fake"' EXIT
+top=$(mktemp -d)
+trap 'rm -rf "$top"' EXIT
+# The fake machine in use: one for the user, then one for each case.
+fake=$top/user
+mkdir "$fake"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # Only the fakes and the few real tools that install-deps and the fakes use
 # are on the PATH, so that no real luit, apt or sudo is found.
-mkdir "$fake/bin"
-for tool in bash sh cat chmod dpkg env grep rm sed; do
-  ln -s "$(command -v "$tool")" "$fake/bin/$tool"
-done
+fake_tools() {
+  mkdir "$fake/bin"
+  for tool in bash sh cat chmod dpkg env grep rm sed; do
+    ln -s "$(command -v "$tool")" "$fake/bin/$tool"
+  done
+}
+fake_tools
 fake_command() {
   printf '#!/bin/sh\n%s\n' "$2" >"$fake/bin/$1"
   chmod +x "$fake/bin/$1"
@@ -54,57 +60,59 @@ echo "install-deps without sudo rights: exit status 1, and: $message"
 # asked, and Chromium brings x11-utils; on Debian 12 the luit package breaks
 # x11-utils, so apt would remove one for the other, which a dry run shows
 # and --no-remove refuses.
-fake_command id 'echo 0'
-# shellcheck disable=SC2016
-fake_command dpkg-query 'package=$3
-grep -qx "$package" "'"$fake"'/installed" || exit 1
-case $2 in
-  *Status*) printf "install ok installed" ;;
-  *) [ "$package" = x11-utils ] && cat "'"$fake"'/x11_utils_version" || echo 1 ;;
-esac'
-# shellcheck disable=SC2016
-fake_command apt-cache 'printf "  Candidate: %s\n" "$(cat "'"$fake"'/x11_utils_version")"'
-# shellcheck disable=SC2016
-fake_command apt-get 'state='"$fake"'
-while [ "${1#-o}" != "$1" ]; do shift 2; done
-case $1 in update) exit 0 ;; -s) dry_run=1; shift ;; esac
-shift
-packages=" $* "
-case $packages in *" chromium "*) packages="$packages x11-utils " ;; esac
-old_x11_utils=
-dpkg --compare-versions "$(cat $state/x11_utils_version)" lt 7.7+6 &&
-  old_x11_utils=1
-breaks=
-if [ -n "$old_x11_utils" ]; then
-  case $packages in *" luit "*) grep -qx x11-utils $state/installed && breaks=1 ;; esac
-  case $packages in *" x11-utils "*) grep -qx luit $state/installed && breaks=1 ;; esac
-fi
-if [ -n "${dry_run:-}" ]; then
-  [ -z "$breaks" ] || echo "Remv luit [2.0]"
-  exit 0
-fi
-echo "install $*" >>$state/calls
-case $packages in
-  *" luit- "*) breaks= ;;
-  *" --no-remove "*) [ -z "$breaks" ] || {
-    echo "E: Packages need to be removed but remove is disabled." >&2
-    exit 100; } ;;
-esac
-case $packages in
-  *" luit- "*) sed -i /^luit\$/d $state/installed; rm $state/bin/luit ;;
-esac
-for package in $packages; do
-  case $package in -*|*-) continue ;; esac
-  echo $package >>$state/installed
-  version=
-  case $package in
-    luit) version=2.0 ;;
-    x11-utils) [ -z "$old_x11_utils" ] || version=1.1.1 ;;
+fake_root() {
+  fake_command id 'echo 0'
+  # shellcheck disable=SC2016
+  fake_command dpkg-query 'package=$3
+  grep -qx "$package" "'"$fake"'/installed" || exit 1
+  case $2 in
+    *Status*) printf "install ok installed" ;;
+    *) [ "$package" = x11-utils ] && cat "'"$fake"'/x11_utils_version" || echo 1 ;;
+  esac'
+  # shellcheck disable=SC2016
+  fake_command apt-cache 'printf "  Candidate: %s\n" "$(cat "'"$fake"'/x11_utils_version")"'
+  # shellcheck disable=SC2016
+  fake_command apt-get 'state='"$fake"'
+  while [ "${1#-o}" != "$1" ]; do shift 2; done
+  case $1 in update) exit 0 ;; -s) dry_run=1; shift ;; esac
+  shift
+  packages=" $* "
+  case $packages in *" chromium "*) packages="$packages x11-utils " ;; esac
+  old_x11_utils=
+  dpkg --compare-versions "$(cat $state/x11_utils_version)" lt 7.7+6 &&
+    old_x11_utils=1
+  breaks=
+  if [ -n "$old_x11_utils" ]; then
+    case $packages in *" luit "*) grep -qx x11-utils $state/installed && breaks=1 ;; esac
+    case $packages in *" x11-utils "*) grep -qx luit $state/installed && breaks=1 ;; esac
+  fi
+  if [ -n "${dry_run:-}" ]; then
+    [ -z "$breaks" ] || echo "Remv luit [2.0]"
+    exit 0
+  fi
+  echo "install $*" >>$state/calls
+  case $packages in
+    *" luit- "*) breaks= ;;
+    *" --no-remove "*) [ -z "$breaks" ] || {
+      echo "E: Packages need to be removed but remove is disabled." >&2
+      exit 100; } ;;
   esac
-  [ -z "$version" ] || {
-    printf "#!/bin/sh\necho \"luit - $version\"\n" >$state/bin/luit
-    chmod +x $state/bin/luit; }
-done'
+  case $packages in
+    *" luit- "*) sed -i /^luit\$/d $state/installed; rm $state/bin/luit ;;
+  esac
+  for package in $packages; do
+    case $package in -*|*-) continue ;; esac
+    echo $package >>$state/installed
+    version=
+    case $package in
+      luit) version=2.0 ;;
+      x11-utils) [ -z "$old_x11_utils" ] || version=1.1.1 ;;
+    esac
+    [ -z "$version" ] || {
+      printf "#!/bin/sh\necho \"luit - $version\"\n" >$state/bin/luit
+      chmod +x $state/bin/luit; }
+  done'
+}
 
 # Each case: the Debian release, the packages installed before, the
 # purposes in turn, and apt-get's install calls in turn, each a pattern, as
@@ -122,8 +130,10 @@ cases=(
   "13||web-test play|$asked cmake make $web_test;$asked g++ luit"
   "13||ci play|$asked *;$asked luit"
 )
-for case in "${cases[@]}"; do
-  IFS='|' read -r release before purposes expected <<<"$case"
+play_case() {
+  local release before purposes expected purpose said calls shown i
+  local -a wanted made
+  IFS='|' read -r release before purposes expected <<<"$1"
   case $release in 12) echo 7.7+5 ;; *) echo 7.7+7 ;; esac \
     >"$fake/x11_utils_version"
   rm -f "$fake/calls" "$fake/bin/luit"
@@ -160,4 +170,24 @@ for case in "${cases[@]}"; do
       fail "the luit package replaced without a word:"$'\n'"$said"
   fi
   echo "Debian $release${before:+ with $before}, $purposes: ${calls//$'\n'/; }"
+}
+
+# Each case in a fake machine of its own, all at once; their reports in
+# order.
+for i in "${!cases[@]}"; do
+  (
+    fake=$top/case-$i
+    mkdir "$fake"
+    fake_tools
+    fake_root
+    play_case "${cases[i]}"
+  ) >"$top/case-$i.log" 2>&1 &
+  playing[i]=$!
 done
+failed=0
+for i in "${!cases[@]}"; do
+  wait "${playing[i]}" || failed=1
+  cat "$top/case-$i.log"
+done
+exit $failed
+

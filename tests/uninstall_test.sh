@@ -13,9 +13,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 build=$work/build
+# Unoptimised, as only what it installs matters here: the quickest build.
 "$cmake" -S "$source_dir" -B "$build" -DBUILD_TESTING=OFF \
-  -DCMAKE_CXX_COMPILER="$4" >/dev/null
-"$cmake" --build "$build" --parallel 2 >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$4" >/dev/null
+"$cmake" --build "$build" --parallel 4 >/dev/null
 
 # The prefix holds an empty folder and another program's file beforehand.
 prefix=$work/prefix
