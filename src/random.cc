@@ -4,22 +4,22 @@
 
 namespace {
 
-// Seeded when first used, so that a program that seeds it at its start, as
-// every one does, seeds it once: seeding costs as much as the rest of a game.
-std::mt19937& generator(std::uint32_t first_seed) {
-  static std::mt19937 engine(first_seed);
+// Made on first use with the seed asked for then, so that a program that
+// seeds it at its start, as every one does, seeds it once: seeding costs as
+// much as the rest of a game. Once made, a new seed reseeds it.
+std::mt19937& generator(std::uint32_t seed, bool reseed) {
+  static bool made = false;
+  static std::mt19937 engine(seed);
+  if (made && reseed) engine.seed(seed);
+  made = true;
   return engine;
 }
 
 }  // namespace
 
-void seed_random(std::uint32_t seed) {
-  static bool seeded = false;
-  std::mt19937& engine = generator(seed);
-  if (seeded) engine.seed(seed);
-  seeded = true;
-}
+void seed_random(std::uint32_t seed) { generator(seed, true); }
 
 int random_digit() {
-  return static_cast<int>(generator(std::mt19937::default_seed)() % 9) + 1;
+  std::mt19937& engine = generator(std::mt19937::default_seed, false);
+  return static_cast<int>(engine() % 9) + 1;
 }
