@@ -42,8 +42,12 @@ long read_some(int fd, char* bytes, std::size_t size) {
   return _read(fd, bytes, static_cast<unsigned>(size));
 }
 
-// Output keeps text mode, as a Windows console expects CRLF.
+// A pipe or a file keeps text mode, and so CRLF line ends, as Windows
+// programs read them; a console is written apart (write_to_console). The
+// system's error is cleared first, as the C runtime can fail a write without
+// asking the system, which would leave an older error to be read.
 long write_some(int fd, const char* bytes, std::size_t size) {
+  SetLastError(ERROR_SUCCESS);
   return _write(fd, bytes, static_cast<unsigned>(size));
 }
 

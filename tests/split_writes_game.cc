@@ -14,6 +14,7 @@ struct byte_by_byte : console_output {
   explicit byte_by_byte(fd_output& out) : out(out) {}
   void write(const char* bytes, std::size_t size) override {
     for (std::size_t i = 0; i < size; ++i) out.write(bytes + i, 1);
+    reader_gone = out.reader_gone;
   }
 
   fd_output& out;
