@@ -7,10 +7,9 @@
 
 // How a game ended, for a caller that tells the player who won.
 struct game_outcome {
-  std::int32_t player_found;    // 1: the player found the computer's number
-  std::int32_t player_gave_up;  // 1: the player entered 0, or the input ended
-  std::int32_t
-      player_guesses;  // the player's guesses, the giving up not counted
+  std::int32_t player_found;      // 1: the player found the computer's number
+  std::int32_t player_gave_up;    // 1: the player entered 0, or the input ended
+  std::int32_t player_guesses;    // guesses made, the giving up not counted
   std::int32_t computer_found;    // 1: a computer guess was scored with three A
   std::int32_t computer_guesses;  // the computer's guesses made
   std::int32_t answer;            // the computer's number, as shown

@@ -78,7 +78,12 @@ done
 # Only alone in the console, with both its input and output there, does the
 # game wait for Enter at the end, and an Enter typed ahead does not end it.
 while IFS='|' read -r where keys expected; do
-  got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
+  # Nothing at all back is wine failing to start it, tried again as above.
+  for _ in 1 2 3; do
+    got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
+    [ -z "$got" ] || break
+    echo "not started, tried again: $where"
+  done
   if [ "$got" = "$(printf '%b' "$expected")" ]; then
     echo "in a console, $where, keys ${keys:-none}: $(tail -n 1 <<<"$got")"
   else
