@@ -370,11 +370,11 @@ describe('Chromium', () => {
 
   test('lines typed before the game is ready wait for it, in order', async () => {
     const game = games[0];
-    // The WebAssembly arrives a second late, as on a slow link.
+    // The WebAssembly arrives only once the test lets it, as on a slow link.
     const beforeLoad = (tab) => tab.evaluateOnNewDocument(() => {
       const instantiate = WebAssembly.instantiate;
-      WebAssembly.instantiate = (...args) =>
-        new Promise((resolve) => setTimeout(resolve, 1000)).then(() => instantiate(...args));
+      const arrived = new Promise((resolve) => { window.releaseGame = resolve; });
+      WebAssembly.instantiate = (...args) => arrived.then(() => instantiate(...args));
     });
     await visit(served, game.seed, async (tab) => {
       await tab.waitForSelector('#entry');
@@ -386,6 +386,7 @@ describe('Chromium', () => {
       assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
       // A quiet line says the game is on its way, and goes once it is there.
       await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
+      await tab.evaluate(() => window.releaseGame());
       await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
       const screen = await readScreen(tab);
       assert.equal(gameText(screen), native(game.seed, game.input));
