@@ -12,11 +12,16 @@ execute_process(COMMAND g++ -dumpversion OUTPUT_VARIABLE gcc_version
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND g++ -dumpmachine OUTPUT_VARIABLE gcc_machine
   OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(CMAKE_CXX_FLAGS_INIT "-specs ${ABGAME_MUSL_LIBRARIES}/musl-gcc.specs \
--isystem /usr/include/c++/${gcc_version} \
--isystem /usr/include/${gcc_machine}/c++/${gcc_version} \
--include ${CMAKE_CURRENT_LIST_DIR}/musl_glibc_names.h")
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Given to every compile and link by the build itself (CMakeLists.txt), as
+# flags given when configuring, such as -DCMAKE_CXX_FLAGS=-Werror, would
+# replace CMAKE_CXX_FLAGS_INIT and with it the C library.
+set(ABGAME_STATIC_COMPILE_OPTIONS
+  "SHELL:-specs ${ABGAME_MUSL_LIBRARIES}/musl-gcc.specs"
+  "SHELL:-isystem /usr/include/c++/${gcc_version}"
+  "SHELL:-isystem /usr/include/${gcc_machine}/c++/${gcc_version}"
+  "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/musl_glibc_names.h")
+set(ABGAME_STATIC_LINK_OPTIONS
+  "SHELL:-specs ${ABGAME_MUSL_LIBRARIES}/musl-gcc.specs" -static)
 # Nothing built for glibc, such as GoogleTest, is linked in.
 set(CMAKE_FIND_ROOT_PATH ${ABGAME_MUSL_LIBRARIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
