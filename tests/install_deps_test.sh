@@ -34,7 +34,7 @@ run_install_deps() {
   PATH="$fake/bin" "$install_deps" "$@" </dev/null
 }
 
-# A user (uid 1000) who lacks clang-format, with a sudo that refuses -n and
+# A user (uid 1000) who lacks clang-format and git, with a sudo that refuses -n and
 # notes any other call, and an apt-get that notes being called.
 fake_command id 'echo 1000'
 fake_command dpkg-query 'exit 1'
@@ -48,7 +48,7 @@ fake_command apt-get 'echo "apt-get $*" >>"'"$fake"'/calls"'
 status=0
 message=$(run_install_deps format 2>&1) || status=$?
 expected="install-deps: sudo wants a password and none can be typed here;\
- as root, run: apt-get install --no-install-recommends clang-format"
+ as root, run: apt-get install --no-install-recommends clang-format git"
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 [ "$message" = "$expected" ] || fail "said: $message"
 [ ! -e "$fake/calls" ] || fail "called: $(cat "$fake/calls")"
