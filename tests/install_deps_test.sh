@@ -34,8 +34,8 @@ run_install_deps() {
   PATH="$fake/bin" "$install_deps" "$@" </dev/null
 }
 
-# A user (uid 1000) who lacks clang-format and git, with a sudo that refuses -n and
-# notes any other call, and an apt-get that notes being called.
+# A user (uid 1000) who lacks clang-format and git, with a sudo that refuses
+# -n and notes any other call, and an apt-get that notes being called.
 fake_command id 'echo 1000'
 fake_command dpkg-query 'exit 1'
 fake_command apt-cache 'exit 0'
