@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,25 @@ long write_some(int fd, const char* bytes, std::size_t size) {
   return static_cast<long>(::write(fd, bytes, size));
 }
 
+namespace {
+
+// Waits where poll cannot: Darwin's poll answers POLLNVAL for a terminal,
+// and select waits on it, or fails on a descriptor that is not open.
+bool select_until_ready(int fd, bool for_reading) {
+  if (fd >= FD_SETSIZE) return false;
+  fd_set ready;
+  for (;;) {
+    FD_ZERO(&ready);
+    FD_SET(fd, &ready);
+    if (select(fd + 1, for_reading ? &ready : nullptr,
+               for_reading ? nullptr : &ready, nullptr, nullptr) >= 0)
+      return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
 // Retries an interrupted call, and waits on a non-blocking descriptor that
 // has nothing yet rather than take that for the end. False when it is hopeless.
 bool wait_until_ready(int fd, bool for_reading) {
@@ -41,7 +61,7 @@ bool wait_until_ready(int fd, bool for_reading) {
   pollfd ready = {fd, static_cast<short>(for_reading ? POLLIN : POLLOUT), 0};
   while (poll(&ready, 1, -1) < 0)
     if (errno != EINTR) return false;
-  return true;
+  return (ready.revents & POLLNVAL) == 0 || select_until_ready(fd, for_reading);
 }
 
 bool seek_back(int fd, std::size_t count) {

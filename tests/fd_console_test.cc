@@ -25,11 +25,12 @@ namespace {
 using std::string;
 
 // How a child process ended: its exit status, -1 if killed, -2 if it was
-// still running after its time; and how often it gave up the processor to
-// wait, each a wake-up.
+// still running after its time; how often it gave up the processor to wait,
+// each a wake-up; and the processor time it took.
 struct child_end {
   int status = -2;
   long wakeups = 0;
+  std::chrono::milliseconds processor_time{0};
 };
 
 // Runs body in a child process, its result the exit status, and waits for
@@ -55,12 +56,35 @@ child_end run_child(Body body, int seconds = 10) {
   child_end end;
   if (in_time) end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   end.wakeups = usage.ru_nvcsw;
+  using std::chrono::microseconds;
+  end.processor_time = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
   return end;
 }
 
 void set_non_blocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
+
+}  // namespace
+
+#ifdef ABGAME_TESTS_WRAP_POLL
+// Where the linker wraps poll (tests/CMakeLists.txt), every call of it in the
+// tests and in the console they link comes here, and gets POLLNVAL for the
+// one descriptor set, -1 for none.
+static int poll_refuses = -1;
+extern "C" int __real_poll(pollfd* fds, nfds_t count, int timeout);
+extern "C" int __wrap_poll(pollfd* fds, nfds_t count, int timeout) {
+  if (count == 1 && fds[0].fd == poll_refuses) {
+    fds[0].revents = POLLNVAL;
+    return 1;
+  }
+  return __real_poll(fds, count, timeout);
+}
+#endif
+
+namespace {
 
 // A write larger than the pipe holds, to a reader that takes nothing until
 // the pipe is full: the kernel cuts the write, first after all the pipe
@@ -203,27 +227,46 @@ TEST(FdInput, EndsWhenItCanNoLongerWaitOnANonBlockingInput) {
 
 // Waiting on an empty non-blocking input sleeps until a byte comes; a wait
 // that wakes up now and then to look again shows in the child's count of
-// wake-ups, though it costs next to no processor time.
+// wake-ups, though it costs next to no processor time, and one that does not
+// wait at all shows in its processor time. Where the test can stand in for
+// poll, poll also answers POLLNVAL for the input, as Darwin's does for a
+// terminal.
 TEST(FdInput, WaitsOnANonBlockingInputWithoutWakingUp) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  set_non_blocking(ends[0]);
-  std::thread typist([&] {
-    // The pause is what is tested: the game waits through it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(write(ends[1], "x", 1), 1);
-  });
-  child_end end = run_child([&] {
+  const struct {
+    const char* what;
+    bool poll_refuses;
+  } cases[] = {
+      {"poll waits on it", false},
+#ifdef ABGAME_TESTS_WRAP_POLL
+      {"poll answers POLLNVAL for it", true},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    set_non_blocking(ends[0]);
+    std::thread typist([&] {
+      // The pause is what is tested: the game waits through it.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_EQ(write(ends[1], "x", 1), 1);
+    });
+    child_end end = run_child([&] {
+      close(ends[1]);
+#ifdef ABGAME_TESTS_WRAP_POLL
+      if (c.poll_refuses) poll_refuses = ends[0];
+#endif
+      fd_input input(ends[0]);
+      char got = '\0';
+      return input.read(&got, 1) == 1 && got == 'x' ? 0 : 1;
+    });
+    typist.join();
+    close(ends[0]);
     close(ends[1]);
-    fd_input input(ends[0]);
-    char c = '\0';
-    return input.read(&c, 1) == 1 && c == 'x' ? 0 : 1;
-  });
-  typist.join();
-  close(ends[0]);
-  close(ends[1]);
-  EXPECT_EQ(end.status, 0);
-  EXPECT_LT(end.wakeups, 20);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_LT(end.wakeups, 20);
+    EXPECT_LT(end.processor_time, std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace
