@@ -67,6 +67,23 @@ void set_non_blocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+// How many bytes a pipe holds: as Linux tells, or else as many as a new
+// pipe takes a byte at a time before it is full.
+int pipe_holds([[maybe_unused]] int fd) {
+#ifdef F_GETPIPE_SZ
+  return fcntl(fd, F_GETPIPE_SZ);
+#else
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  set_non_blocking(ends[1]);
+  int held = 0;
+  while (write(ends[1], "x", 1) == 1) ++held;
+  close(ends[0]);
+  close(ends[1]);
+  return held;
+#endif
+}
+
 }  // namespace
 
 #ifdef ABGAME_TESTS_WRAP_POLL
@@ -92,7 +109,7 @@ namespace {
 TEST(FdOutput, WritesAllOfAWriteLargerThanThePipe) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  const int holds = fcntl(ends[1], F_GETPIPE_SZ);
+  const int holds = pipe_holds(ends[1]);
   ASSERT_GT(holds, 0);
   string bytes(static_cast<std::size_t>(holds) + 1, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i)

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "big5.h"
 #include "dialogue.h"
 #include "game_process.h"
+#include "openpty.h"
 
 namespace {
 
@@ -423,6 +423,8 @@ TEST(Executable, PlaysWithinTheLimitsItIsGiven) {
   }
 }
 
+// Where there are direct reads: Linux and FreeBSD, not macOS.
+#ifdef O_DIRECT
 TEST(Executable, ReadsAFileOpenedForDirectReads) {
   const string typed = all_rounds();
   int in = input_file(typed, O_DIRECT);
@@ -432,6 +434,7 @@ TEST(Executable, ReadsAFileOpenedForDirectReads) {
   EXPECT_EQ(status, 0);
   close(in);
 }
+#endif
 
 TEST(Executable, RunsStartedInDifferentSecondsPlayDifferently) {
   string shown[2];

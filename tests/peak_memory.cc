@@ -21,7 +21,13 @@ int main(int argc, char** argv) {
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return 2;
   char peak[32];
-  int length = std::snprintf(peak, sizeof peak, "%ld\n", usage.ru_maxrss);
+  // macOS counts it in bytes, Linux and the BSDs in KiB.
+#ifdef __APPLE__
+  long kib = usage.ru_maxrss / 1024;
+#else
+  long kib = usage.ru_maxrss;
+#endif
+  int length = std::snprintf(peak, sizeof peak, "%ld\n", kib);
   if (write(3, peak, length) != length) return 2;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
