@@ -1,6 +1,5 @@
 #include "console.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -151,10 +150,20 @@ void write_bytes(const char* bytes, std::size_t size) {
   unflushed.size += size;
 }
 
+// Digit by digit, not by std::to_chars, which libc++ keeps in its runtime
+// library; unsigned, so that the most negative int has its magnitude too.
 void write_number(int n) {
   char digits[16];
-  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
-  write_bytes(digits, static_cast<std::size_t>(end.ptr - digits));
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  unsigned magnitude =
+      n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    *--first = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) *--first = '-';
+  write_bytes(first, static_cast<std::size_t>(end - first));
 }
 
 bool read_byte(char& c) {
