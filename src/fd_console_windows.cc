@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "fd_console.h"
@@ -23,6 +25,16 @@ HANDLE handle_of(int fd) {
 bool is_console(HANDLE handle) {
   DWORD mode;
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// The C runtime's reads and writes count in unsigned int: std::size_t itself
+// on 32-bit Windows, narrower on 64-bit, where no call here moves that much.
+unsigned runtime_count(std::size_t size) {
+#if SIZE_MAX > UINT_MAX
+  return static_cast<unsigned>(size);
+#else
+  return size;
+#endif
 }
 
 bool is_regular_file(int fd) {
@@ -150,7 +162,7 @@ console_output* open_output(int fd) {
 }
 
 long read_some(int fd, char* bytes, std::size_t size) {
-  return _read(fd, bytes, static_cast<unsigned>(size));
+  return _read(fd, bytes, runtime_count(size));
 }
 
 // A pipe or a file keeps text mode, and so CRLF line ends, as Windows
@@ -159,7 +171,7 @@ long read_some(int fd, char* bytes, std::size_t size) {
 // error to be read.
 long write_some(int fd, const char* bytes, std::size_t size) {
   SetLastError(ERROR_SUCCESS);
-  return _write(fd, bytes, static_cast<unsigned>(size));
+  return _write(fd, bytes, runtime_count(size));
 }
 
 // Windows descriptors do not block or get interrupted this way.
