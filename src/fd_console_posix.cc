@@ -57,7 +57,11 @@ bool select_until_ready(int fd, bool for_reading) {
   fd_set ready;
   for (;;) {
     FD_ZERO(&ready);
+    // musl's FD_SET divides the int descriptor by an unsigned size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
     FD_SET(fd, &ready);
+#pragma GCC diagnostic pop
     if (select(fd + 1, for_reading ? &ready : nullptr,
                for_reading ? nullptr : &ready, nullptr, nullptr) >= 0)
       return true;
