@@ -35,10 +35,10 @@ trap 'rm -rf "$work"' EXIT
 # failure for every game: each command's program must be there, and the
 # seeded game it runs, as wine or node do.
 missing() {
-  local makes="README.md's test line (## Test)"
+  local makes='the test line of README.md, under "Test",'
   case $1 in
-    *.exe) makes="README.md's Windows zip line (## For packagers)" ;;
-    *.js) makes="README.md's web build line (## The page)" ;;
+    *.exe) makes='the Windows zip line of README.md, under "For packagers",' ;;
+    *.js) makes='the web build line of README.md, under "The page",' ;;
   esac
   echo "same_transcripts.sh: no $1; $makes builds it" >&2
   exit 2

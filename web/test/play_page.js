@@ -43,6 +43,18 @@ const seededGame = process.env.SEEDED_GAME || path.join(root, 'build/seeded_game
 const screenshot = process.env.SCREENSHOT || path.join(path.dirname(pageFile), 'screenshot.png');
 const gamesDir = path.join(root, 'tests/games');
 
+// A build not made yet stops the tests here, naming it and the README's line
+// that makes it, rather than as a timeout in every case.
+for (const [file, makes] of [
+  [pageFile, 'the web build line of README.md, under "The page",'],
+  [seededGame, 'the test line of README.md, under "Test",'],
+]) {
+  if (!fs.existsSync(file)) {
+    console.error(`play_page.js: no ${file}; ${makes} builds it`);
+    process.exit(1);
+  }
+}
+
 const weightBudget = 12 * 1024;
 const firstPromptBudgetMs = 1000;
 
