@@ -62,7 +62,8 @@ inline pid_t spawn(std::vector<const char*> program, int in, int out,
 
 // The exit status of a child, -1 if it was killed; with cpu_seconds, the
 // processor time it took. A child still running after the deadline fails
-// the test and is killed.
+// the test and is killed; on a system without pidfd_open the wait has only
+// CTest's bound.
 inline int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
   int ended = pidfd_open(pid, 0);
   pollfd gone = {ended, POLLIN, 0};
