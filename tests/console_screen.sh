@@ -37,6 +37,8 @@ fi
 # The helper bounds each game and each wait; this bounds the helper.
 patience=90
 failed=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Rows as the console shows them, without trailing spaces; $(...) drops the
 # empty rows at the end.
@@ -59,14 +61,21 @@ check_screen() {
   expected=$("${reference[@]}" "$seed" <"$input" | iconv -f BIG5 -t UTF-8 | rows)
   # Wine now and then fails to start a process at all, and then nothing
   # comes back, not even the code pages that end every screen; that start
-  # is tried again. A screen shown wrong is never tried again.
+  # is tried again. A screen shown wrong, or a failure the helper tells, is
+  # never tried again; a game that did not end stops the checks at once, as
+  # every other game would wait as long.
   local tries=1
   shown=$(screen "$code_page" "$program" "$seed" "$input")
-  while [[ "$(tail -n 1 <<<"$shown")" != "code pages: "* && $tries -lt 3 ]]; do
+  while [[ "$(tail -n 1 <<<"$shown")" != "code pages: "* &&
+           $shown != *"console_screen: "* && $tries -lt 3 ]]; do
     echo "not started, tried again: $name at $code_page"
     tries=$((tries + 1))
     shown=$(screen "$code_page" "$program" "$seed" "$input")
   done
+  if [[ $shown == *"console_screen: the program did not end"* ]]; then
+    echo "FAILED: $name at $code_page did not end; no other game played"
+    exit 1
+  fi
   if [ "$(tail -n 1 <<<"$shown")" != "code pages: $code_page $code_page" ]; then
     echo "CODE PAGE CHANGED: $name at $code_page: $(tail -n 1 <<<"$shown")"
     failed=1
@@ -97,18 +106,19 @@ done
 # end, on a row of its own, and neither an Enter typed ahead nor any key but
 # Enter pressed ends it. The computer's number, random, shows as N.
 while IFS='|' read -r where keys expected; do
-  # Nothing at all back is wine failing to start it, tried again as above.
+  # Nothing at all back, not even the helper's reason, is wine failing to
+  # start it, tried again as above.
   for _ in 1 2 3; do
     got=$(printf 'n\n0\n3a0b\n' |
-      timeout $patience "${helper[@]}" "$where" "$keys" "$player_game" |
-      sed 's/答案= [1-9]*/答案= N/')
-    [ -z "$got" ] || break
+      timeout $patience "${helper[@]}" "$where" "$keys" "$player_game" \
+        2>"$work/errors" | sed 's/答案= [1-9]*/答案= N/')
+    if [ -n "$got" ] || [ -s "$work/errors" ]; then break; fi
     echo "not started, tried again: $where"
   done
   if [ "$got" = "$(printf '%b' "$expected")" ]; then
     echo "in a console, $where, keys ${keys:-none}: $(tail -n 1 <<<"$got")"
   else
-    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got"
+    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got$(cat "$work/errors")"
     failed=1
   fi
 done <<'EOF'

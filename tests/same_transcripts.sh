@@ -27,7 +27,7 @@ if [ ${#reference[@]} = 0 ] || [ ${#candidate[@]} = 0 ]; then
   exit 2
 fi
 # A game takes a second at most; one that waits for good is stopped.
-patience=30
+patience=20
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,7 +61,11 @@ run() {
   shift 2
   local status=0
   timeout $patience "$@" >"$output" || status=$?
-  if [ "$status" != 0 ]; then
+  # Every other game would wait as long.
+  if [ "$status" = 124 ]; then
+    echo "FAILED: $what: still running after $patience s; no other game played"
+    exit 1
+  elif [ "$status" != 0 ]; then
     echo "FAILED: $what: exit status $status"
   elif [ ! -s "$output" ]; then
     echo "FAILED: $what: nothing written"
