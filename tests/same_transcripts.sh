@@ -35,12 +35,15 @@ trap 'rm -rf "$work"' EXIT
 # failure for every game: each command's program must be there, and the
 # seeded game it runs, as wine or node do.
 missing() {
-  local makes='the test line of README.md, under "Test",'
+  local makes
   case $1 in
-    *.exe) makes='the Windows zip line of README.md, under "For packagers",' ;;
-    *.js) makes='the web build line of README.md, under "The page",' ;;
+    *seeded_game.exe) makes='"For packagers": scripts/install-deps windows && rm -rf build-windows && cmake --workflow --preset windows' ;;
+    *seeded_game.js) makes='"The page": scripts/install-deps web && cmake --workflow --preset web' ;;
+    *tarball*/seeded_game) makes='"For packagers": scripts/install-deps tarball && rm -rf build-tarball && cmake --workflow --preset tarball' ;;
+    *seeded_game) makes='"Test": scripts/install-deps test && cmake --workflow --preset test' ;;
+    *) echo "same_transcripts.sh: no program $1" >&2; exit 2 ;;
   esac
-  echo "same_transcripts.sh: no $1; $makes builds it" >&2
+  echo "same_transcripts.sh: no $1; README.md's line under $makes" >&2
   exit 2
 }
 present() {

@@ -46,11 +46,11 @@ const gamesDir = path.join(root, 'tests/games');
 // A build not made yet stops the tests here, naming it and the README's line
 // that makes it, rather than as a timeout in every case.
 for (const [file, makes] of [
-  [pageFile, 'the web build line of README.md, under "The page",'],
-  [seededGame, 'the test line of README.md, under "Test",'],
+  [pageFile, '"The page": scripts/install-deps web && cmake --workflow --preset web'],
+  [seededGame, '"Test": scripts/install-deps test && cmake --workflow --preset test'],
 ]) {
   if (!fs.existsSync(file)) {
-    console.error(`play_page.js: no ${file}; ${makes} builds it`);
+    console.error(`play_page.js: no ${file}; README.md's line under ${makes}`);
     process.exit(1);
   }
 }
