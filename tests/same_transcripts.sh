@@ -37,6 +37,7 @@ trap 'rm -rf "$work"' EXIT
 missing() {
   local makes
   case $1 in
+    *windows32*/seeded_game.exe) makes='"For packagers": scripts/install-deps windows32 && rm -rf build-windows32 && cmake --workflow --preset windows32' ;;
     *seeded_game.exe) makes='"For packagers": scripts/install-deps windows && rm -rf build-windows && cmake --workflow --preset windows' ;;
     *seeded_game.js) makes='"The page": scripts/install-deps web && cmake --workflow --preset web' ;;
     *tarball*/seeded_game) makes='"For packagers": scripts/install-deps tarball && rm -rf build-tarball && cmake --workflow --preset tarball' ;;
