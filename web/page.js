@@ -85,6 +85,12 @@ function showOutput(text) {
   if (shown < text.length) screen.append(text.slice(shown));
 }
 
+// The live region says all the game has written since it last spoke, however
+// many lines came at once, as a paste sends them.
+function announce(pieces) {
+  said.textContent = pieces.join('');
+}
+
 function showTyped(text) {
   const typed = document.createElement('span');
   typed.className = 'typed';
@@ -178,21 +184,23 @@ function replay() {
   const over = run.end < 0;
   const end = over ? run.written.length : run.end;
   let text = '';
+  const pieces = [];
   for (;;) {
     const next = game.shownLines < run.readAt.length ? run.readAt[game.shownLines] : end;
     text = game.decoder.decode(new Uint8Array(run.written.slice(game.shownBytes, next)), { stream: true });
     game.shownBytes = next;
     if (game.shownLines === run.readAt.length) break;
     showOutput(text);
+    pieces.push(text);
     showTyped(game.lines[game.shownLines++].text);
   }
   showAhead();
   if (over) {
-    finish(text);
+    finish(text, pieces);
   } else if (text) {
     showOutput(text);
     describeQuestion(text);
-    said.textContent = text;
+    announce([...pieces, text]);
   }
   follow();
 }
@@ -238,7 +246,7 @@ function tellOutcome() {
   follow();
 }
 
-function finish(last) {
+function finish(last, pieces) {
   const text = last + game.decoder.decode();
   showOutput(text);
   state = 'ended';
@@ -248,7 +256,7 @@ function finish(last) {
   if (document.activeElement === entry) screen.focus({ preventScroll: true });
   entry.disabled = true;
   say(asked, '本局結束。', 'Game over.');
-  said.textContent = text;
+  announce([...pieces, text]);
   // Announced after the last lines, which are read out first.
   endNotice = setTimeout(tellOutcome, 300);
 }
