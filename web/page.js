@@ -71,24 +71,26 @@ function follow() {
 // spaces and brackets holding a word; a score such as 1a2b has none.
 const englishRun = /[A-Za-z(][A-Za-z() ]*[A-Za-z)]/g;
 
-function showOutput(text) {
+function showOutput(text, element = screen) {
   let shown = 0;
   for (const run of text.matchAll(englishRun)) {
     if (!/[A-Za-z]{2}/.test(run[0])) continue;
-    if (run.index > shown) screen.append(text.slice(shown, run.index));
+    if (run.index > shown) element.append(text.slice(shown, run.index));
     const span = document.createElement('span');
     span.lang = 'en';
     span.textContent = run[0];
-    screen.append(span);
+    element.append(span);
     shown = run.index + run[0].length;
   }
-  if (shown < text.length) screen.append(text.slice(shown));
+  if (shown < text.length) element.append(text.slice(shown));
 }
 
 // The live region says all the game has written since it last spoke, however
-// many lines came at once, as a paste sends them.
+// many lines came at once, as a paste sends them, its English marked as the
+// log's is.
 function announce(pieces) {
-  said.textContent = pieces.join('');
+  said.replaceChildren();
+  showOutput(pieces.join(''), said);
 }
 
 function showTyped(text) {

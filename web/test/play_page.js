@@ -298,9 +298,14 @@ const browserCases = {
   },
 
   // A paste of several lines: the live region says everything the game wrote
-  // for them, not only what came after the last.
+  // for them, not only what came after the last; its English is marked.
   async 'a paste is announced whole'(browser) {
     await visitIn(browser, served, '42', async (tab) => {
+      await awaitPromptOrEnd(tab, 0);
+      // The first question's English is voiced as English.
+      const english = await tab.evaluate(() =>
+        [...document.querySelectorAll('#said [lang="en"]')].map((span) => span.textContent));
+      assert.deepEqual(english, firstQuestion.match(/\(y.*\)/g), 'the English in the live region');
       const before = gameText(await step(tab, 'n')).length;
       await paste(tab, '123\n0a0b\n456\n');
       const shown = gameText(await awaitPromptOrEnd(tab, before));
