@@ -12,7 +12,7 @@
 // On Windows a pipe or a file is read as it is, byte for byte, and only a
 // console in text mode, where Ctrl-Z then Enter ends the input.
 struct fd_input : console_input {
-  explicit fd_input(int fd);
+  explicit fd_input(int descriptor);
   std::size_t read(char* bytes, std::size_t size) override;
   bool give_back(std::size_t count) override;
 
@@ -27,15 +27,13 @@ struct fd_input : console_input {
 // converted from Big5, so that it shows the Chinese whatever its code page;
 // everything else gets the bytes as they are.
 struct fd_output : console_output {
-  explicit fd_output(int fd);
+  explicit fd_output(int descriptor);
   void write(const char* bytes, std::size_t size) override;
 
   int fd;
-  // The Windows console written in UTF-16, or null.
-  void* console;
-  // The first byte of a Big5 character whose second byte is still to come.
-  char lead;
-  bool holding_lead;
+  // What writes the text where the descriptor is a screen that takes it in a
+  // form of its own, or null where the bytes go as they are.
+  console_output* screen;
 };
 
 // After the game's last line: writes out a character still held and, where

@@ -71,18 +71,26 @@ function follow() {
 // spaces and brackets holding a word; a score such as 1a2b has none.
 const englishRun = /[A-Za-z(][A-Za-z() ]*[A-Za-z)]/g;
 
-function showOutput(text) {
+function showOutput(text, element = screen) {
   let shown = 0;
   for (const run of text.matchAll(englishRun)) {
     if (!/[A-Za-z]{2}/.test(run[0])) continue;
-    if (run.index > shown) screen.append(text.slice(shown, run.index));
+    if (run.index > shown) element.append(text.slice(shown, run.index));
     const span = document.createElement('span');
     span.lang = 'en';
     span.textContent = run[0];
-    screen.append(span);
+    element.append(span);
     shown = run.index + run[0].length;
   }
-  if (shown < text.length) screen.append(text.slice(shown));
+  if (shown < text.length) element.append(text.slice(shown));
+}
+
+// The live region says all the game has written since it last spoke, however
+// many lines came at once, as a paste sends them, its English marked as the
+// log's is.
+function announce(pieces) {
+  said.replaceChildren();
+  showOutput(pieces.join(''), said);
 }
 
 function showTyped(text) {
@@ -178,21 +186,23 @@ function replay() {
   const over = run.end < 0;
   const end = over ? run.written.length : run.end;
   let text = '';
+  const pieces = [];
   for (;;) {
     const next = game.shownLines < run.readAt.length ? run.readAt[game.shownLines] : end;
     text = game.decoder.decode(new Uint8Array(run.written.slice(game.shownBytes, next)), { stream: true });
     game.shownBytes = next;
     if (game.shownLines === run.readAt.length) break;
     showOutput(text);
+    pieces.push(text);
     showTyped(game.lines[game.shownLines++].text);
   }
   showAhead();
   if (over) {
-    finish(text);
+    finish(text, pieces);
   } else if (text) {
     showOutput(text);
     describeQuestion(text);
-    said.textContent = text;
+    announce([...pieces, text]);
   }
   follow();
 }
@@ -238,7 +248,7 @@ function tellOutcome() {
   follow();
 }
 
-function finish(last) {
+function finish(last, pieces) {
   const text = last + game.decoder.decode();
   showOutput(text);
   state = 'ended';
@@ -248,7 +258,7 @@ function finish(last) {
   if (document.activeElement === entry) screen.focus({ preventScroll: true });
   entry.disabled = true;
   say(asked, '本局結束。', 'Game over.');
-  said.textContent = text;
+  announce([...pieces, text]);
   // Announced after the last lines, which are read out first.
   endNotice = setTimeout(tellOutcome, 300);
 }

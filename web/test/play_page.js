@@ -189,6 +189,15 @@ async function step(tab, line) {
   return awaitPromptOrEnd(tab, shown);
 }
 
+// Puts text in the entry at once, as a paste does.
+function paste(tab, text) {
+  return tab.evaluate((text) => {
+    const entry = document.getElementById('entry');
+    entry.value += text;
+    entry.dispatchEvent(new Event('input'));
+  }, text);
+}
+
 // What a server's Content-Security-Policy must allow the page, as the README
 // says.
 const pagePolicy = "default-src 'self'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
@@ -286,6 +295,23 @@ const browserCases = {
       assert.match(screen.status, new RegExp(`電腦的數是 ${number(randomSeed)}`), 'the number of the game left');
       assert.equal(screen.focused, 'entry');
     }, { beforeLoad: knownRandom });
+  },
+
+  // A paste of several lines: the live region says everything the game wrote
+  // for them, not only what came after the last; its English is marked.
+  async 'a paste is announced whole'(browser) {
+    await visitIn(browser, served, '42', async (tab) => {
+      await awaitPromptOrEnd(tab, 0);
+      // The first question's English is voiced as English.
+      const english = await tab.evaluate(() =>
+        [...document.querySelectorAll('#said [lang="en"]')].map((span) => span.textContent));
+      assert.deepEqual(english, firstQuestion.match(/\(y.*\)/g), 'the English in the live region');
+      const before = gameText(await step(tab, 'n')).length;
+      await paste(tab, '123\n0a0b\n456\n');
+      const shown = gameText(await awaitPromptOrEnd(tab, before));
+      const said = await tab.evaluate(() => document.getElementById('said').textContent);
+      assert.equal(said, shown.slice(before));
+    });
   },
 
   // Chinese typed goes to the game as a Big5 terminal sends it, and what Big5

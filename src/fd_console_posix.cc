@@ -1,0 +1,56 @@
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "fd_console.h"
+#include "fd_platform.h"
+
+namespace fd_platform {
+
+// Every descriptor reads raw.
+bool open_input(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A write past the file size limit, or to a pipe whose reader has gone, then
+// fails like any other rather than end the game with a signal. Every
+// descriptor takes the bytes as they are.
+console_output* open_output(int) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  return nullptr;
+}
+
+long read_some(int fd, char* bytes, std::size_t size) {
+  return static_cast<long>(::read(fd, bytes, size));
+}
+
+long write_some(int fd, const char* bytes, std::size_t size) {
+  return static_cast<long>(::write(fd, bytes, size));
+}
+
+// Retries an interrupted call, and waits on a non-blocking descriptor that
+// has nothing yet rather than take that for the end. False when it is hopeless.
+bool wait_until_ready(int fd, bool for_reading) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd ready = {fd, static_cast<short>(for_reading ? POLLIN : POLLOUT), 0};
+  while (poll(&ready, 1, -1) < 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
+bool seek_back(int fd, std::size_t count) {
+  return lseek(fd, -static_cast<off_t>(count), SEEK_CUR) >= 0;
+}
+
+bool reader_has_gone() { return errno == EPIPE; }
+
+}  // namespace fd_platform
+
+// Nothing is held back, and a terminal stays open after the game.
+void finish_console(fd_input&, fd_output&) {}
