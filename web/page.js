@@ -89,8 +89,11 @@ function showOutput(text, element = screen) {
 // many lines came at once, as a paste sends them, its English marked as the
 // log's is.
 function announce(pieces) {
-  said.replaceChildren();
-  showOutput(pieces.join(''), said);
+  // A new paragraph each time: a screen reader hears it even where its text
+  // is the last one's, or the log's just before.
+  const news = document.createElement('p');
+  showOutput(pieces.join(''), news);
+  said.replaceChildren(news);
 }
 
 function showTyped(text) {
@@ -139,13 +142,17 @@ function big5Bytes(text) {
   return new Uint8Array(bytes);
 }
 
+function askWhoFirst() {
+  say(asked, '誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
+}
+
 // What the game is asking for, said with the entry to a screen reader.
 function describeQuestion(text) {
   const guess = text.match(/([0-9]+)，請輸入此答案的結果：$/);
   if (guess) {
     say(asked, `電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
   } else if (text.endsWith(')) ')) {
-    say(asked, '誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
+    askWhoFirst();
   } else {
     say(asked, '你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
   }
@@ -257,7 +264,10 @@ function finish(last, pieces) {
   // reader would start over. New game is the next Tab away.
   if (document.activeElement === entry) screen.focus({ preventScroll: true });
   entry.disabled = true;
-  say(asked, '本局結束。', 'Game over.');
+  // The entry, disabled, is described by what a new game asks first: New
+  // game then changes nothing that a screen reader, following the focus
+  // there, would say a second time.
+  askWhoFirst();
   announce([...pieces, text]);
   // Announced after the last lines, which are read out first.
   endNotice = setTimeout(tellOutcome, 300);
@@ -272,17 +282,23 @@ function fail() {
 }
 
 // Every whole line in the entry goes to the game; the rest stays. Lines
-// typed before this script ran are in it too, with their line breaks.
-function sendLines() {
-  const lines = entry.value.split('\n');
+// typed before this script ran are in it too, with their line breaks; Enter
+// gives its own, which never goes in the entry.
+function sendLines(enter = '') {
+  const lines = (entry.value + enter).split('\n');
   if (lines.length === 1) return;
-  entry.value = lines.pop();
-  if (state === 'ended' || state === 'failed') return;
-  for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
-  game.fresh = false;
-  following = true;
-  if (state === 'playing') replay();
-  else showAhead();
+  const rest = lines.pop();
+  if (state !== 'ended' && state !== 'failed') {
+    for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
+    game.fresh = false;
+    following = true;
+    if (state === 'playing') replay();
+    else showAhead();
+  }
+  // Emptied once the game has answered: after the last answer the focus has
+  // left the entry by then, and no screen reader takes the caret moving in
+  // it for the focus coming back.
+  entry.value = rest;
 }
 
 entry.addEventListener('keydown', (event) => {
@@ -290,10 +306,9 @@ entry.addEventListener('keydown', (event) => {
   // A held Enter, as on New game just before, sends nothing more.
   event.preventDefault();
   if (event.repeat) return;
-  entry.value += '\n';
-  sendLines();
+  sendLines('\n');
 });
-entry.addEventListener('input', sendLines);
+entry.addEventListener('input', () => sendLines());
 
 // New game, at any time: during a game it gives that game up, and tells its
 // number. A second click, tap or key repeat finds a new game with nothing

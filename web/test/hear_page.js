@@ -85,20 +85,26 @@ function launch(stack, browser, url) {
 function listener(stack) {
   const typed = new Set();
   let from = stack.speech.heard.length;
-  const said = () => stack.speech.heard.slice(from).filter((utterance) => !typed.has(utterance.trim()));
+  let sent = from;
+  const heard = (since) => stack.speech.heard.slice(since).filter((utterance) => !typed.has(utterance.trim()));
+  const said = () => heard(from);
   return {
     said,
+    // What was said since the last line was sent.
+    saidSinceSent: () => heard(sent),
     // Everything said from here on is heard anew.
     mark() {
       from = stack.speech.heard.length;
     },
     type(line) {
+      sent = stack.speech.heard.length;
       typed.add(line);
       for (const char of line) typed.add(char);
       stack.keys('type', '--delay', '30', line);
       stack.keys('key', 'Return');
     },
     paste(lines) {
+      sent = stack.speech.heard.length;
       for (const line of lines) typed.add(line);
       typed.add(lines.join(' '));
       return stack.paste(lines.map((line) => line + '\n').join(''));
@@ -185,6 +191,13 @@ describe('heard with Orca', () => {
       const program = launch(stack, browser, url);
       try {
         await ear.hear(heardAs.question, 'the opening question at load', 1, 30000);
+        // New game before a line is sent gives the first game up.
+        stack.keys('key', 'Tab');
+        await ear.hear(/再玩一局 New game/g, 'New game, a Tab away from the entry');
+        ear.mark();
+        stack.keys('key', 'Return');
+        await ear.hear(/已放棄上一局/g, 'the first game given up');
+        await ear.hear(heardAs.question, 'the opening question after New game at once');
         ear.mark();
         const game = await playGame(ear);
         const said = ear.said().join('\n');
@@ -200,14 +213,16 @@ describe('heard with Orca', () => {
         await ear.hear(heardAs.outcome, 'who won');
         stack.keys('key', 'Tab');
         await ear.hear(/再玩一局 New game/g, 'New game, a Tab away');
-        const end = ear.said();
+        const end = ear.saidSinceSent();
         assert.ok(!end.some((utterance) => /你的回答|entry/.test(utterance)),
           `Orca went back to the entry at the end:\n  ${end.join('\n  ')}`);
 
         ear.mark();
         stack.keys('key', 'Return');
         await ear.hear(heardAs.question, 'the opening question after New game');
-        const runs = JSON.parse(execFileSync('python3', [path.join(__dirname, 'language_runs.py'), browser],
+        // Debian's own Python, which python3-pyatspi installs into, whatever
+        // python3 comes first on PATH.
+        const runs = JSON.parse(execFileSync('/usr/bin/python3', [path.join(__dirname, 'language_runs.py'), browser],
           { env: stack.env, timeout: 20000, encoding: 'utf8' }));
         ear.type('y');
         await ear.hear(heardAs.computer, 'the computer\'s first guess in the new game');

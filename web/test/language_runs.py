@@ -31,6 +31,8 @@ def find(obj, element_id, depth=0):
 
 
 def runs(obj):
+    """The runs of obj's text and of what it holds, as an element within
+    the text stands for its own."""
     text = obj.queryText()
     found = []
     offset = 0
@@ -38,8 +40,13 @@ def runs(obj):
         pairs, start, end = text.getAttributeRun(offset, True)
         if end <= offset:
             break
-        found.append([text.getText(start, end), attributes(pairs).get("language")])
+        run = text.getText(start, end).replace("\ufffc", "")
+        if run:
+            found.append([run, attributes(pairs).get("language")])
         offset = end
+    for child in obj:
+        if child is not None:
+            found += runs(child)
     return found
 
 
