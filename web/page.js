@@ -142,19 +142,25 @@ function big5Bytes(text) {
   return new Uint8Array(bytes);
 }
 
+// The entry's description, set only where it says something new: a screen
+// reader says a description set anew again, even with the same text.
+function describe(chinese, english) {
+  if (asked.textContent !== `${chinese} ${english}`) say(asked, chinese, english);
+}
+
 function askWhoFirst() {
-  say(asked, '誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
+  describe('誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
 }
 
 // What the game is asking for, said with the entry to a screen reader.
 function describeQuestion(text) {
   const guess = text.match(/([0-9]+)，請輸入此答案的結果：$/);
   if (guess) {
-    say(asked, `電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
+    describe(`電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
   } else if (text.endsWith(')) ')) {
     askWhoFirst();
   } else {
-    say(asked, '你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
+    describe('你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
   }
 }
 
@@ -221,6 +227,15 @@ function start(next) {
   screen.textContent = '';
   entry.disabled = false;
   replay();
+  // New game's question is told as a new game's: Orca drops what a live
+  // region tells twice in a row, and the last game may have ended on the
+  // same question.
+  if (game.fresh) {
+    const english = document.createElement('span');
+    english.lang = 'en';
+    english.textContent = 'New game.';
+    said.firstChild.prepend('新的一局。', english, ' ');
+  }
 }
 
 const guesses = (count) => (count === 1 ? '1 guess' : `${count} guesses`);
@@ -261,9 +276,16 @@ function finish(last, pieces) {
   state = 'ended';
   // The focus goes back to the dialogue: not to New game, so that no key on
   // the last answer starts a game, nor to the page's body, whence a screen
-  // reader would start over. New game is the next Tab away.
-  if (document.activeElement === entry) screen.focus({ preventScroll: true });
-  entry.disabled = true;
+  // reader would start over. New game is the next Tab away. It goes two
+  // frames later, once the browser has told of the entry emptied: Firefox
+  // would tell of its caret after the focus had gone, and Orca follow it
+  // back to the entry.
+  const ended = game;
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    if (game !== ended) return;
+    if (document.activeElement === entry) screen.focus({ preventScroll: true });
+    entry.disabled = true;
+  }));
   // The entry, disabled, is described by what a new game asks first: New
   // game then changes nothing that a screen reader, following the focus
   // there, would say a second time.
@@ -282,23 +304,17 @@ function fail() {
 }
 
 // Every whole line in the entry goes to the game; the rest stays. Lines
-// typed before this script ran are in it too, with their line breaks; Enter
-// gives its own, which never goes in the entry.
-function sendLines(enter = '') {
-  const lines = (entry.value + enter).split('\n');
+// typed before this script ran are in it too, with their line breaks.
+function sendLines() {
+  const lines = entry.value.split('\n');
   if (lines.length === 1) return;
-  const rest = lines.pop();
-  if (state !== 'ended' && state !== 'failed') {
-    for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
-    game.fresh = false;
-    following = true;
-    if (state === 'playing') replay();
-    else showAhead();
-  }
-  // Emptied once the game has answered: after the last answer the focus has
-  // left the entry by then, and no screen reader takes the caret moving in
-  // it for the focus coming back.
-  entry.value = rest;
+  entry.value = lines.pop();
+  if (state === 'ended' || state === 'failed') return;
+  for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
+  game.fresh = false;
+  following = true;
+  if (state === 'playing') replay();
+  else showAhead();
 }
 
 entry.addEventListener('keydown', (event) => {
@@ -306,9 +322,10 @@ entry.addEventListener('keydown', (event) => {
   // A held Enter, as on New game just before, sends nothing more.
   event.preventDefault();
   if (event.repeat) return;
-  sendLines('\n');
+  entry.value += '\n';
+  sendLines();
 });
-entry.addEventListener('input', () => sendLines());
+entry.addEventListener('input', sendLines);
 
 // New game, at any time: during a game it gives that game up, and tells its
 // number. A second click, tap or key repeat finds a new game with nothing
