@@ -171,6 +171,10 @@ async function playGame(ear) {
   return game;
 }
 
+function saidOnce(utterances, when) {
+  assert.equal(new Set(utterances).size, utterances.length, `said twice ${when}:\n  ${utterances.join('\n  ')}`);
+}
+
 describe('heard with Orca', () => {
   let server;
   let url;
@@ -179,7 +183,7 @@ describe('heard with Orca', () => {
     server = await serve(path.dirname(pageFile));
     url = `http://127.0.0.1:${server.address().port}/${path.basename(pageFile)}?seed=42`;
     stack = await startScreenReader();
-  });
+  }, { timeout: 40000 });
   after(() => {
     if (stack) stack.stop();
     server.close();
@@ -198,24 +202,27 @@ describe('heard with Orca', () => {
         stack.keys('key', 'Return');
         await ear.hear(/已放棄上一局/g, 'the first game given up');
         await ear.hear(heardAs.question, 'the opening question after New game at once');
+        saidOnce(ear.said(), 'after New game at once');
         ear.mark();
         const game = await playGame(ear);
-        const said = ear.said().join('\n');
-        for (const kind of ['prompt', 'result', 'computer']) {
-          const heard = [...said.matchAll(heardAs[kind])].map((match) => match[0]);
-          assert.deepEqual(heard, game.filter((piece) => piece.kind === kind).map((piece) => piece.match[0]),
-            `each ${kind} heard once`);
-        }
-        const at = game.map((piece) => piece.match.index);
-        assert.deepEqual(at, [...at].sort((x, y) => x - y), 'the game heard in order');
 
-        // The end: who won, told after the last line; Orca on the dialogue.
-        await ear.hear(heardAs.outcome, 'who won');
+        // The end: who won, told after the last line; Orca on the dialogue,
+        // whence New game is a Tab away.
+        const [outcome] = await ear.hear(heardAs.outcome, 'who won');
         stack.keys('key', 'Tab');
         await ear.hear(/再玩一局 New game/g, 'New game, a Tab away');
+        const said = ear.said().join('\n');
+        for (const kind of ['prompt', 'result', 'computer', 'outcome']) {
+          const heard = [...said.matchAll(heardAs[kind])].map((match) => match[0]);
+          const played = kind === 'outcome' ? [outcome] : game.filter((piece) => piece.kind === kind).map((piece) => piece.match);
+          assert.deepEqual(heard, played.map((match) => match[0]), `each ${kind} heard once`);
+        }
+        const at = [...game.map((piece) => piece.match.index), outcome.index];
+        assert.deepEqual(at, [...at].sort((x, y) => x - y), 'the game heard in order');
         const end = ear.saidSinceSent();
-        assert.ok(!end.some((utterance) => /你的回答|entry/.test(utterance)),
-          `Orca went back to the entry at the end:\n  ${end.join('\n  ')}`);
+        assert.ok(end.some((utterance) => utterance.startsWith('對局 Game')) &&
+          !end.some((utterance) => /你的回答|entry/.test(utterance)),
+          `Orca not on the dialogue at the end:\n  ${end.join('\n  ')}`);
 
         ear.mark();
         stack.keys('key', 'Return');
@@ -226,8 +233,7 @@ describe('heard with Orca', () => {
           { env: stack.env, timeout: 20000, encoding: 'utf8' }));
         ear.type('y');
         await ear.hear(heardAs.computer, 'the computer\'s first guess in the new game');
-        const newGame = ear.said();
-        assert.equal(new Set(newGame).size, newGame.length, `said twice after New game:\n  ${newGame.join('\n  ')}`);
+        saidOnce(ear.said(), 'after New game at the end');
 
         for (const [where, text] of [['said', '(y (yes) or n (no))'], ['name', 'Your answer'],
           ['description', 'Who guesses first? y lets the computer, anything else lets you.']]) {
