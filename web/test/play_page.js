@@ -4,11 +4,13 @@
 // the same input and seed. Around them: keys held on the last answer, lines
 // typed before the game is ready and before its script has run, the file
 // opened from the file system, a game given up through New game, clicked
-// twice or held, Chinese typed, phones, a server refusing inline scripts, a
-// browser without JavaScript or WebAssembly, axe-core and the log a screen
-// reader reads, who won, what a seed is, and 500 games in one visit. Prints
-// the page's weight and the time to its first prompt, and fails if either is
-// over its budget, or if the page asks for anything but itself.
+// twice or held, Chinese typed, phones, servers refusing inline scripts or
+// everything and the policy the build writes, a browser without JavaScript
+// or WebAssembly, axe-core, the log a screen reader reads and what the live
+// region says of a paste, who won, lines sent past the end, the print, the
+// sticky row at high zoom, a reload, what a seed is, and 500 games in one
+// visit. Prints the page's weight and the time to its first prompt, and fails
+// if either is over its budget, or if the page asks for anything but itself.
 //
 //   node --test play_page.js   (PAGE, SEEDED_GAME, CHROMIUM, FIREFOX, SCREENSHOT override)
 
