@@ -1,8 +1,8 @@
 """Makes the page, one file: index.html with the style, the page's script,
 the game's first question and the WebAssembly put in, all as small as they
 go, as the page is weighed. Beside it, the Content-Security-Policy that lets
-the page run and nothing else, with the hashes of its inline script and
-style, which change with every build; the build prints it too.
+the page run and nothing else, with the hashes of its inline scripts and
+styles, which change with every build; the build prints it too.
 
     python3 make_page.py NODE WASM_METADCE SOURCE_FOLDER GAME.wasm PAGE.html POLICY
 """
@@ -70,8 +70,9 @@ def one_data_segment(wasm):
     """The WebAssembly with its data in one segment. binaryen cuts the data
     around every run of zeros, which the decision table is full of, and the
     many segments' offsets and sizes pack worse under gzip than the zeros
-    between them. Each segment is active, at a constant offset below 2 MiB
-    as in the game; the data count section, if any, says one."""
+    between them. Each segment must be active, at a constant offset that is
+    not negative, in rising order, as wasm-ld lays them out; the data count
+    section, if any, then says one."""
     out = bytearray(wasm[:8])
     at = 8
     while at < len(wasm):
