@@ -419,6 +419,14 @@ describe('Chromium', () => {
       // The first question shows before the game has run: it is the same for
       // every game.
       assert.deepEqual(waiting, { screen: firstQuestion, ahead: game.input }, 'before the game is ready');
+      // The waiting lines read as well as any text, in either theme.
+      await tab.evaluate(axe.source);
+      for (const value of ['light', 'dark']) {
+        await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+        const { violations } = await tab.evaluate(() => window.axe.run('#ahead', { runOnly: ['color-contrast'] }));
+        assert.deepEqual(violations.map((v) => v.id), [], `the waiting lines against the ${value} background`);
+      }
+      await tab.emulateMediaFeatures([]);
       // A quiet line says the game is on its way, and goes once it is there.
       await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
       await tab.evaluate(() => window.releaseGame());
