@@ -21,6 +21,7 @@ const notice = byId('status');
 const asked = byId('asked');
 const said = byId('said');
 const failed = byId('failed');
+const bar = byId('bar');
 
 // loading until the WebAssembly runs; then playing, then ended, for each
 // game; failed if it never starts.
@@ -102,6 +103,8 @@ function showTyped(text) {
   typed.textContent = text;
   screen.append(typed);
 }
+
+const lineOf = (text) => ({ text, bytes: big5Bytes(text) });
 
 function showAhead() {
   ahead.textContent = game.lines.slice(game.shownLines).map((line) => line.text).join('');
@@ -217,7 +220,25 @@ function replay() {
     describeQuestion(text);
     announce([...pieces, text]);
   }
+  keep();
   follow();
+}
+
+// The game in play, kept in this page's entry of the tab's history, so that a
+// reload or Back comes back to it where it was. One too large for the history
+// is not kept.
+function keep() {
+  try {
+    history.replaceState({ seed: game.seed, fresh: game.fresh, lines: game.lines.map((line) => line.text) }, '');
+  } catch {}
+}
+
+function keptGame() {
+  const kept = history.state;
+  if (!kept) return newGameState(firstSeed(), false);
+  const next = newGameState(kept.seed, kept.fresh);
+  next.lines = kept.lines.map(lineOf);
+  return next;
 }
 
 function start(next) {
@@ -274,6 +295,9 @@ function finish(last, pieces) {
   const text = last + game.decoder.decode();
   showOutput(text);
   state = 'ended';
+  // Lines the game never read are gone with it.
+  game.lines.length = game.shownLines;
+  showAhead();
   // The focus goes back to the dialogue: not to New game, so that no key on
   // the last answer starts a game, nor to the page's body, whence a screen
   // reader would start over. New game is the next Tab away. It goes two
@@ -310,11 +334,16 @@ function sendLines() {
   if (lines.length === 1) return;
   entry.value = lines.pop();
   if (state === 'ended' || state === 'failed') return;
-  for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
+  for (const line of lines) game.lines.push(lineOf(line + '\n'));
   game.fresh = false;
   following = true;
-  if (state === 'playing') replay();
-  else showAhead();
+  if (state === 'playing') {
+    // What the status said of the last game goes with this one's first line.
+    notice.textContent = '';
+    replay();
+  } else {
+    showAhead();
+  }
 }
 
 entry.addEventListener('keydown', (event) => {
@@ -355,7 +384,7 @@ screen.addEventListener('click', () => {
 // the game's first question and the entry.
 if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) byId('rules').open = false;
 
-game = newGameState(firstSeed(), false);
+game = keptGame();
 sendLines();
 say(asked, '遊戲載入中。', 'The game is loading.');
 // The game as WebAssembly, put in here by the build: each byte as the
@@ -367,9 +396,11 @@ if (typeof WebAssembly !== 'object') {
   WebAssembly.instantiate(Uint8Array.from(wasm, (char) => char.charCodeAt(0) - 1), { page })
     .then(({ instance }) => {
       exports = instance.exports;
-      if (exports._initialize) exports._initialize();
+      exports._initialize();
       byId('loading').remove();
       failed.hidden = true;
+      bar.hidden = false;
+      bar.classList.remove('waiting');
       start(game);
     })
     .catch(fail);
