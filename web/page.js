@@ -248,15 +248,17 @@ function start(next) {
   screen.textContent = '';
   entry.disabled = false;
   replay();
-  // New game's question is told as a new game's: Orca drops what a live
-  // region tells twice in a row, and the last game may have ended on the
-  // same question.
-  if (game.fresh) {
-    const english = document.createElement('span');
-    english.lang = 'en';
-    english.textContent = 'New game.';
-    said.firstChild.prepend('新的一局。', english, ' ');
-  }
+}
+
+// New game's question is told as a new game's: Orca drops what a live region
+// tells twice in a row, and the last game may have ended on the same
+// question.
+function startNew() {
+  start(newGameState(newSeed(), true));
+  const english = document.createElement('span');
+  english.lang = 'en';
+  english.textContent = 'New game.';
+  said.firstChild.prepend('新的一局。', english, ' ');
 }
 
 const guesses = (count) => (count === 1 ? '1 guess' : `${count} guesses`);
@@ -366,10 +368,10 @@ newGame.addEventListener('click', () => {
   } else if (state === 'playing' && !game.fresh) {
     say(notice, `已放棄上一局，電腦的數是 ${game.outcome[5]}。`,
       `The last game was abandoned; the computer's number was ${game.outcome[5]}.`);
-    start(newGameState(newSeed(), true));
+    startNew();
   } else if (state === 'ended') {
     notice.textContent = '';
-    start(newGameState(newSeed(), true));
+    startNew();
   }
   entry.focus();
 });
