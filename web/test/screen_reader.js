@@ -33,8 +33,12 @@ const orcaSettings = {
 
 // speech-dispatcher's generic module runs a command for each utterance; here
 // it appends the text to a file. libao's null driver stands in for a sound
-// card, without which speech-dispatcher stops.
+// card, without which speech-dispatcher stops. With ABGAME_ORCA_VOICE set to
+// the address of another speech-dispatcher, a desktop's, each utterance goes
+// there too, to be heard in its voice.
 function speechConfig(dir, spoken) {
+  const voice = process.env.ABGAME_ORCA_VOICE;
+  const heard = voice ? `; SPEECHD_ADDRESS=${voice} spd-say -l zh -- \\"$said\\"` : '';
   const config = path.join(dir, 'speech-dispatcher');
   fs.mkdirSync(path.join(config, 'modules'), { recursive: true });
   fs.writeFileSync(path.join(config, 'speechd.conf'), [
@@ -48,7 +52,7 @@ function speechConfig(dir, spoken) {
   // One utterance in one record: no splitting at full stops, no recoding of
   // the Chinese to Latin-1.
   fs.writeFileSync(path.join(config, 'modules/file.conf'), [
-    `GenericExecuteSynth "printf '%s\\\\036' \\'$DATA\\' >> ${spoken}"`,
+    `GenericExecuteSynth "said=\\'$DATA\\'; printf '%s\\\\036' \\"$said\\" >> ${spoken}${heard}"`,
     'GenericMaxChunkLength 100000',
     'GenericDelimiters ""',
     ...['c', 'en', 'zh'].map((language) => `GenericLanguage "${language}" "${language}" "utf-8"`),
