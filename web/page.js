@@ -388,7 +388,10 @@ if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) byId('rules').o
 
 game = keptGame();
 sendLines();
-say(asked, '遊戲載入中。', 'The game is loading.');
+// The entry asks what the screen shows before the game runs, its first
+// question: one description from the start, which no browser tells again
+// late.
+askWhoFirst();
 // The game as WebAssembly, put in here by the build: each byte as the
 // character one up from it.
 const wasm = '@WASM@';
