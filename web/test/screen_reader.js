@@ -156,13 +156,18 @@ async function startScreenReader() {
     env.SPEECHD_ADDRESS = `unix_socket:${socket}`;
     run('speech-dispatcher', ['-s', '-t', '0', '-C', speechConfig(dir, spokenFile), '-c', 'unix_socket', '-S', socket]);
     await new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('speech-dispatcher did not open its socket within 10 s')), 10000);
-      const watcher = fs.watch(path.dirname(socket), () => {
+      const opened = () => {
         if (!fs.existsSync(socket)) return;
         watcher.close();
         clearTimeout(timer);
         resolve();
-      });
+      };
+      const watcher = fs.watch(path.dirname(socket), opened);
+      const timer = setTimeout(() => {
+        watcher.close();
+        reject(new Error('speech-dispatcher did not open its socket within 10 s'));
+      }, 10000);
+      opened();
     });
     const prefs = path.join(dir, 'orca');
     fs.mkdirSync(prefs);
