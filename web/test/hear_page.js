@@ -21,6 +21,11 @@ const { startScreenReader } = require('./screen_reader');
 
 const root = path.resolve(__dirname, '../..');
 const pageFile = path.resolve(process.env.PAGE || path.join(root, 'build-web/abgame.html'));
+if (!fs.existsSync(pageFile)) {
+  console.error(`hear_page.js: no ${pageFile}; README.md's line under "The page": ` +
+    'scripts/install-deps web && cmake --workflow --preset web');
+  process.exit(1);
+}
 
 // What Orca says of the game, its full-width punctuation as speech-dispatcher
 // passes it or as ASCII.
