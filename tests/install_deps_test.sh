@@ -153,7 +153,7 @@ fake_root() {
 # "install -y --no-install-recommends [--no-remove] PACKAGES" or
 # "dpkg --add-architecture ARCHITECTURE".
 asked="install -y --no-install-recommends --no-remove"
-web_test="emscripten nodejs npm chromium firefox-esr fonts-arphic-uming"
+web_test="emscripten nodejs node-terser binaryen npm chromium firefox-esr fonts-arphic-uming"
 windows32="cmake make g++-mingw-w64-i686 wine wine32:i386 unzip"
 i386="dpkg --add-architecture i386"
 cases=(
