@@ -90,7 +90,8 @@ set(ABGAME_INSTALL_RECORD ${PROJECT_BINARY_DIR}/installed.txt)
 install(CODE "set(abgame_made_folders)
 if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
   foreach(folder \"\${ABGAME_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man6\"
-                 \"${CMAKE_INSTALL_DOCDIR}\" \"${ABGAME_SYSTEMD_UNITDIR}\")
+                 \"${CMAKE_INSTALL_DOCDIR}/examples\"
+                 \"${ABGAME_SYSTEMD_UNITDIR}\")
     if(NOT IS_ABSOLUTE \"\${folder}\")
       set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
     endif()
@@ -107,17 +108,22 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/copyright
               ${PROJECT_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The units that give each connection to a port a game of its own, not
-# enabled: the service starts the game where this install puts it.
-install(CODE "file(READ \"${PROJECT_SOURCE_DIR}/systemd/abgame@.service.in\" unit)
-set(game \"\${ABGAME_BINDIR}/abgame\")
+# enabled, and the SSH server's settings that give a game to each login of
+# one account, as an example: both start the game where this install puts it.
+install(CODE "set(game \"\${ABGAME_BINDIR}/abgame\")
 if(NOT IS_ABSOLUTE \"\${game}\")
   set(game \"\${CMAKE_INSTALL_PREFIX}/\${game}\")
 endif()
-string(REPLACE @ABGAME_PATH@ \"\${game}\" unit \"\${unit}\")
-file(WRITE \"${PROJECT_BINARY_DIR}/systemd/abgame@.service\" \"\${unit}\")")
-install(FILES systemd/abgame.socket
-              ${PROJECT_BINARY_DIR}/systemd/abgame@.service
+foreach(file abgame@.service abgame-sshd.conf)
+  file(READ \"${PROJECT_SOURCE_DIR}/server/\${file}.in\" text)
+  string(REPLACE @ABGAME_PATH@ \"\${game}\" text \"\${text}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/server/\${file}\" \"\${text}\")
+endforeach()")
+install(FILES server/abgame.socket
+              ${PROJECT_BINARY_DIR}/server/abgame@.service
   DESTINATION ${ABGAME_SYSTEMD_UNITDIR})
+install(FILES ${PROJECT_BINARY_DIR}/server/abgame-sshd.conf
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(CODE "if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
   foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
     file(APPEND \"${ABGAME_INSTALL_RECORD}\" \"file \${file}\\n\")
