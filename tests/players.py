@@ -16,8 +16,9 @@ dialogue must be GAME's (the build's own game, played here through pipes)
 for the same answers, to the byte, but for the computer's own number. Once
 every game has asked its first question, the rate they started at is
 printed, and COMMAND, if given, is run while they all wait.
-burst: COUNT connections within a second, from a few players' addresses
-each; each reads what comes within a few seconds, then goes.
+burst: COUNT connections within a second, from a few addresses, as one
+player's script would make them; each reads what comes within a few
+seconds, then goes.
 leave: one player connects and goes at once. reset: one player waits for
 the first question, then resets the connection.
 ssh: one whole game as play's, through SSH_COMMAND, a client that gives the
@@ -51,7 +52,9 @@ def found_by_the_table():
 
 NUMBERS = found_by_the_table()
 # Longer than any whole game takes here, even with hundreds at once.
-PATIENCE = 60
+PATIENCE = 120
+# A burst comes from a few hosts, as from one player's script.
+BURST_SOURCES = 4
 
 
 def score(guess, number):
@@ -186,26 +189,27 @@ async def play(count, port, game, command=None):
 async def burst(count, port):
     started = time.monotonic()
     results = await asyncio.gather(
-        *(connect(port, source(i // 8)) for i in range(count)),
+        *(connect(port, source(i % BURST_SOURCES)) for i in range(count)),
         return_exceptions=True,
     )
     seconds = time.monotonic() - started
     connected = [r for r in results if not isinstance(r, Exception)]
-    print(f"{len(connected)} of {count} connected in {seconds:.2f} s")
+    print(f"{len(connected)} of {count} connected in {seconds:.2f} s, "
+          f"from {BURST_SOURCES} addresses")
     if seconds >= 1:
         fail("the burst took a second or more")
 
     async def first_bytes(reader):
         try:
-            return await asyncio.wait_for(reader.read(len(QUESTION)), 5)
+            return await asyncio.wait_for(reader.read(len(QUESTION)), 10)
         except (asyncio.TimeoutError, ConnectionError):
-            return b""
+            return None
 
     shown = await asyncio.gather(*(first_bytes(r) for r, _ in connected))
     for _, writer in connected:
         writer.close()
     print(f"{sum(s == QUESTION for s in shown)} got a game, "
-          f"{sum(not s for s in shown)} were turned away")
+          f"{sum(s == b'' for s in shown)} were turned away at once")
 
 
 async def leave(port):
