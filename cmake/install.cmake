@@ -157,4 +157,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # elsewhere the standalone luit package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "x11-utils (<< 7.7+6) | luit, xfonts-encodings | luit")
+# The socket stops when the package goes, and a purge removes what enabling
+# it made, as Debian's own packages do with units they do not enable.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/server/deb/postinst
+  ${PROJECT_SOURCE_DIR}/server/deb/prerm
+  ${PROJECT_SOURCE_DIR}/server/deb/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -15,7 +15,8 @@
 # - a player who connects and goes, and one who resets the connection while
 #   the game waits, leave no game behind;
 # - the SSH recipe: an account and the example settings, and a whole game
-#   through ssh -tt, its bytes GAME's as a terminal shows them.
+#   through ssh -tt, its bytes GAME's as a terminal shows them;
+# - purged, the package stops the socket and removes what enabling it made.
 # Then the figures: games started per second, and the memory each game and
 # the service manager hold for it. Runs as root; some seconds to make the
 # root, a minute in all.
@@ -209,6 +210,13 @@ on_its_network timeout 30 ssh -F /dev/null -q -N -i "$work/key" \
   -o ExitOnForwardFailure=yes -R 127.0.0.1:0:127.0.0.1:22 abgame@127.0.0.1 \
   </dev/null || status=$?
 [ "$status" = 255 ] || fail "a forward asked for gave status $status"
+
+echo "== the package purged: the socket stopped, what enabling it made gone"
+in_root dpkg --purge abgame >"$work/dpkg.log" || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
+active=$(in_root systemctl is-active abgame.socket || true)
+[ "$active" != active ] || fail "the socket is still active"
+wants=$root/etc/systemd/system/sockets.target.wants/abgame.socket
+if [ -e "$wants" ] || [ -L "$wants" ]; then fail "$wants is left"; fi
 
 echo "== figures in the booted root"
 cat "$work/figures"
