@@ -17,8 +17,8 @@ for the same answers, to the byte, but for the computer's own number. Once
 every game has asked its first question, the rate they started at is
 printed, and COMMAND, if given, is run while they all wait.
 burst: COUNT connections within a second, from a few addresses, as one
-player's script would make them; each reads what comes within a few
-seconds, then goes.
+player's script would make them; each waits for its first question or the
+end of its connection, then goes.
 leave: one player connects and goes at once. reset: one player waits for
 the first question, then resets the connection.
 ssh: one whole game as play's, through SSH_COMMAND, a client that gives the
@@ -199,17 +199,27 @@ async def burst(count, port):
     if seconds >= 1:
         fail("the burst took a second or more")
 
+    # Each waits for its question or its end, so that the burst is over
+    # for the service manager too, however slowly it takes its backlog.
     async def first_bytes(reader):
         try:
-            return await asyncio.wait_for(reader.read(len(QUESTION)), 10)
+            return await asyncio.wait_for(
+                reader.readexactly(len(QUESTION)), PATIENCE
+            )
+        except asyncio.IncompleteReadError as ended:
+            return ended.partial
         except (asyncio.TimeoutError, ConnectionError):
             return None
 
     shown = await asyncio.gather(*(first_bytes(r) for r, _ in connected))
+    seconds = time.monotonic() - started
     for _, writer in connected:
         writer.close()
     print(f"{sum(s == QUESTION for s in shown)} got a game, "
-          f"{sum(s == b'' for s in shown)} were turned away at once")
+          f"{sum(s == b'' for s in shown)} were turned away, "
+          f"all within {seconds:.1f} s")
+    if sum(s is None for s in shown):
+        fail(f"{sum(s is None for s in shown)} got neither")
 
 
 async def leave(port):

@@ -4,8 +4,10 @@
 # booted with systemd-nspawn on a network of its own, with the package
 # installed as an administrator would:
 #
-#   tests/service_in_booted_root.sh DEB GAME
+#   tests/service_in_booted_root.sh DEB GAME [RELEASE]
 #
+# RELEASE is a Debian release (bookworm, trixie, ...), this machine's unless
+# given, for which the package was built.
 # - installed, the socket is neither enabled nor listening; the units pass
 #   systemd-analyze verify, and the service's exposure is at most 1.0;
 # - enabled on a free port chosen by a drop-in, 500 players at once each play
@@ -21,7 +23,7 @@
 # the service manager hold for it. Runs as root; some seconds to make the
 # root, a minute in all.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: $0 DEB GAME" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 DEB GAME [RELEASE]" >&2; exit 2; }
 deb=$(realpath "$1")
 game=$(realpath "$2")
 tests=$(cd "$(dirname "$0")" && pwd)
@@ -42,10 +44,9 @@ stop_root() {
 }
 trap 'stop_root; rm -rf "$work"' EXIT
 
-# The release this machine runs, which the package was built for, from the
-# Debian mirror its apt uses, or Debian's own.
+# From the Debian mirror this machine's apt uses, or Debian's own.
 # shellcheck source=/dev/null
-release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+release=${3:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 # The index targets' fields are apt's, not the shell's.
 # shellcheck disable=SC2016
 mirror=$(apt-get indextargets --format '$(REPO_URI)' 2>/dev/null |
