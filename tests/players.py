@@ -11,11 +11,11 @@ play: COUNT players connect at once, each from a loopback address of its
 own, and each plays a whole game: it lets the computer guess first, scores
 each of its guesses truly against a number of its own, and gives up its own
 guessing, until the computer has found the number (one of those its table
-finds, so that its guesses are the same in every game). Each
-dialogue must be GAME's (the build's own game, played here through pipes)
-for the same answers, to the byte, but for the computer's own number. Once
-every game has asked its first question, the rate they started at is
-printed, and COMMAND, if given, is run while they all wait.
+finds, so that its guesses are the same in every game). Each dialogue must
+be GAME's (the build's own game, played here through pipes) for the same
+answers, to the byte, but for the computer's own number. Once every game
+has asked its first question, the rate they started at is printed, and
+COMMAND, if given, is run while they all wait.
 burst: COUNT connections within a second, from a few addresses, as one
 player's script would make them; each waits for its first question or the
 end of its connection, then goes.
@@ -63,29 +63,26 @@ def score(guess, number):
     return f"{a}a{b}b\n".encode()
 
 
-async def play_one(reader, writer, number):
+async def play_one(reader, writer, number, shown=b""):
     """Plays a whole game on the streams given, scoring the computer's guesses
-    against number: the bytes shown, and each answer with where in them it
-    was typed."""
-    shown = b""
+    against number, from where shown, what it has shown so far, leaves it:
+    all the bytes shown, and each answer with where in them it was typed."""
     answers = []
     while True:
+        if shown.endswith(QUESTION):
+            answers.append((len(shown), b"y\n"))
+        elif shown.endswith(SCORE_PROMPT):
+            guess = shown[-len(SCORE_PROMPT) - 3 : -len(SCORE_PROMPT)]
+            answers.append((len(shown), score(guess.decode(), number)))
+        elif shown.endswith(PROMPT_END):
+            answers.append((len(shown), b"0\n"))
+        if answers and answers[-1][0] == len(shown):
+            writer.write(answers[-1][1])
+            await writer.drain()
         chunk = await reader.read(4096)
         if not chunk:
             return shown, answers
         shown += chunk
-        if shown.endswith(QUESTION):
-            answer = b"y\n"
-        elif shown.endswith(SCORE_PROMPT):
-            guess = shown[-len(SCORE_PROMPT) - 3 : -len(SCORE_PROMPT)]
-            answer = score(guess.decode(), number)
-        elif shown.endswith(PROMPT_END):
-            answer = b"0\n"
-        else:
-            continue
-        answers.append((len(shown), answer))
-        writer.write(answer)
-        await writer.drain()
 
 
 def same_but_number(shown):
@@ -147,22 +144,9 @@ async def play(count, port, game, command=None):
         if await shell.wait() != 0:
             fail(f"{command} failed")
 
-    class Replay:
-        """The stream again, its first question already read."""
-
-        def __init__(self, reader):
-            self.reader = reader
-            self.first = QUESTION
-
-        async def read(self, size):
-            if self.first:
-                first, self.first = self.first, b""
-                return first
-            return await self.reader.read(size)
-
     async def whole(i):
         reader, writer = streams[i]
-        result = await play_one(Replay(reader), writer, numbers[i])
+        result = await play_one(reader, writer, numbers[i], QUESTION)
         writer.close()
         return result
 
