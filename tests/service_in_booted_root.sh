@@ -64,7 +64,9 @@ cp "$deb" "$root/root/abgame.deb"
 echo "== booted"
 made=$SECONDS
 # Its own network, loopback alone: the players reach it from here by
-# entering that network.
+# entering that network. Neither registered nor given a scope of its own,
+# which would need a system bus that a machine whose PID 1 is not systemd
+# lacks.
 systemd-nspawn --quiet --directory="$root" --machine="abgame-test-$$" \
   --boot --register=no --keep-unit --private-network --console=passive \
   </dev/null >"$work/console.log" 2>&1 &
@@ -78,15 +80,15 @@ for _ in $(seq 300); do
 done
 [ -n "$leader" ] || { cat "$work/console.log"; fail "the root did not start"; }
 # A command in the booted root, as its root user.
-in_root() {
-  nsenter --target "$leader" --mount --uts --ipc --net --pid --root --wd \
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+enter_root=(nsenter --target "$leader" --mount --uts --ipc --net --pid --root
+  --wd env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin)
+in_root() { "${enter_root[@]}" "$@"; }
 # A command of this machine's on the booted root's network.
 on_its_network() { nsenter --target "$leader" --net "$@"; }
 state=
 for _ in $(seq 300); do
-  state=$(in_root systemctl is-system-running --wait 2>/dev/null || true)
+  state=$(timeout 60 "${enter_root[@]}" systemctl is-system-running --wait \
+    2>/dev/null || true)
   case $state in running | degraded) break ;; esac
   sleep 0.1
 done
