@@ -193,6 +193,7 @@ in_root cp /usr/share/doc/abgame/examples/abgame-sshd.conf /etc/ssh/sshd_config.
 ssh-keygen -q -t ed25519 -N '' -C abgame-test -f "$work/key"
 install -m 644 "$work/key.pub" "$root/etc/ssh/abgame_authorized_keys"
 in_root sshd -t || fail "sshd refuses the settings"
+# Restarted rather than reloaded: a restart returns once the server listens.
 in_root systemctl restart ssh
 players ssh "$game" ssh -F /dev/null -q -tt -i "$work/key" \
   -o BatchMode=yes -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null \
