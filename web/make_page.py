@@ -1,8 +1,9 @@
 """Makes the page, one file: index.html with the style, the page's script and
-the WebAssembly put in. The comments of the frame, the style and the script
-and their lines' indents stay out, as the page is weighed.
+the WebAssembly put in, and in the script the game's phrases it recognises,
+from the tests' dialogue.h. The comments of the frame, the style and the
+script and their lines' indents stay out, as the page is weighed.
 
-    python3 make_page.py SOURCE_FOLDER GAME.wasm PAGE.html
+    python3 make_page.py SOURCE_FOLDER GAME.wasm DIALOGUE.h PAGE.html
 """
 
 import re
@@ -27,11 +28,25 @@ def as_string(wasm):
     return "".join(chars)
 
 
-def main(source, wasm_file, page_file):
+def phrase(dialogue, name):
+    """The phrase name of dialogue.h, one string literal there, as the
+    characters of a JavaScript string."""
+    found = re.search(r'inline const std::string %s =\s*"([^"\\]*)";' % name,
+                      dialogue)
+    if not found:
+        sys.exit(f"make_page.py: no phrase {name} as one string literal")
+    return found.group(1).replace("'", "\\'")
+
+
+def main(source, wasm_file, dialogue_file, page_file):
     with open(f"{source}/page.css", encoding="utf-8") as file:
         css = re.sub(r"/\*.*?\*/\n?", "", file.read(), flags=re.S)
     with open(f"{source}/page.js", encoding="utf-8") as file:
         js = re.sub(r"\n *//[^\n]*", "", file.read())
+    with open(dialogue_file, encoding="utf-8") as file:
+        dialogue = file.read()
+    js = js.replace("@QUESTION@", phrase(dialogue, "question"))
+    js = js.replace("@SCORE_PROMPT@", phrase(dialogue, "score_prompt"))
     with open(wasm_file, "rb") as file:
         js = js.replace("@WASM@", as_string(file.read()))
     with open(f"{source}/index.html", encoding="utf-8") as file:
