@@ -12,6 +12,8 @@
 set -uo pipefail
 export LC_ALL=C
 games="$(dirname "$0")/games"
+# shellcheck source=tests/same_or_not.sh
+. "$(dirname "$0")/same_or_not.sh"
 reference=$1
 candidate=$2
 failed=0
@@ -35,13 +37,8 @@ for game in "$games"/*.txt; do
   expected=$($reference "$seed" <"$game" | od -An -c)
   for way in file pipe; do
     got=$(play $way "$seed" "$game" | line_ends | od -An -c)
-    if [ "$expected" = "$got" ]; then
-      echo "same: $name from a $way"
-    else
-      echo "DIFFERENT: $name from a $way"
-      diff <(echo "$expected") <(echo "$got") | head -20
-      failed=1
-    fi
+    same_or_not "$expected" "$got" "same: $name from a $way" \
+      "DIFFERENT: $name from a $way"
   done
 done
 exit $failed
