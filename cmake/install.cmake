@@ -130,10 +130,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ABGAME_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# luit shows the Big5 texts: where x11-utils still carries its luit 1.x
-# (Debian 12), that one with the encoding files it needs, since Chromium and
-# most desktops need x11-utils and the luit package would break it;
-# elsewhere the standalone luit package.
+# luit shows the Big5 texts: the one scripts/install-deps chooses, whose
+# comments say why.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "x11-utils (<< 7.7+6) | luit, xfonts-encodings | luit")
 include(CPack)
