@@ -16,7 +16,7 @@ console_output* console_out = &nowhere_out;
 // Scanning them here rather than asking the input byte by byte keeps the
 // reads fast. Aligned, and always filled whole from its start, so that a file
 // opened for direct reads, which takes only aligned blocks, reads too.
-struct pending_input {
+struct input_buffer {
   alignas(4096) char bytes[1 << 16];
   std::size_t next = 0;    // where the game reads on
   std::size_t filled = 0;  // how many bytes the last fill took
@@ -25,15 +25,15 @@ struct pending_input {
   bool in_token = false;
 };
 
-pending_input pending;
+input_buffer pending;
 
 // Written but not yet flushed: a prompt goes out in one write.
-struct pending_output {
+struct output_buffer {
   char bytes[1 << 12];
   std::size_t size = 0;
 };
 
-pending_output unflushed;
+output_buffer unflushed;
 
 // Set once the output's reader has gone: writes are dropped, and reads find
 // the end of input without a look at the input, so the game runs out its
