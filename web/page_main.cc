@@ -13,7 +13,9 @@
 #include "page_console.h"
 
 // page.js reads the outcome as six 32-bit integers, in this order.
-constexpr std::size_t field(int place) { return place * sizeof(std::int32_t); }
+constexpr std::size_t field(std::size_t place) {
+  return place * sizeof(std::int32_t);
+}
 static_assert(std::is_standard_layout_v<game_outcome>);
 static_assert(sizeof(game_outcome) == field(6));
 static_assert(offsetof(game_outcome, player_found) == field(0));
