@@ -1,6 +1,8 @@
 #ifndef ABGAME_GUESS_H
 #define ABGAME_GUESS_H
 
+#include <cstdint>
+
 // The computer's turns at guessing the player's number, led by a fixed
 // decision table (guess_table.cc) and, where the table ends, by random
 // guesses.
@@ -22,23 +24,25 @@ void give_guess(int guess, int& a, int& b);
 constexpr int random_state = 999;
 
 // What a test of a row looks at in a score.
-enum class quantity { a, b, a_plus_b };
+enum class quantity : std::uint8_t { a, b, a_plus_b };
 
-// If the quantity of the score equals value, the next state is next.
+// If the quantity of the score equals value, the next state is next. The
+// fields are as small as their values, which keeps the table, the bulk of
+// the game's data, a third of its size with int fields.
 struct table_test {
   quantity what;
-  int value;
-  int next;
+  std::uint8_t value;
+  std::int16_t next;
 };
 
 // A row of the table: its state, its guess, and its tests in the order they
 // are tried. The first test that holds names the next state; when none does,
 // otherwise names it. A test with next 0 ends the list.
 struct table_row {
-  int state;
-  int guess;
+  std::int16_t state;
+  std::int16_t guess;
   table_test tests[7];
-  int otherwise;
+  std::int16_t otherwise;
 };
 
 // Every row, by rising state; not every state below the last has one.
