@@ -4,6 +4,7 @@
 #   must say what to run as root, naming the architecture to add to dpkg
 #   for a package of another, and fail, without a prompt and without running
 #   apt-get or dpkg;
+# - asked for a purpose it does not know, it must say so;
 # - run as root for one purpose after another on Debian 12 and 13, it must
 #   ask apt for the packages each purpose lacks, never let apt remove one
 #   but for the standalone luit that x11-utils' own luit replaces on Debian
@@ -61,7 +62,8 @@ fake_command apt-get 'echo "apt-get $*" >>"'"$fake"'/calls"'
 
 # Each case: the purpose, and the commands to run as root.
 user_cases=(
-  "format|apt-get install --no-install-recommends clang-format git"
+  "format|apt-get update && apt-get install --no-install-recommends\
+ clang-format git"
   "windows32|dpkg --add-architecture i386 && apt-get update && apt-get install\
  --no-install-recommends cmake make g++-mingw-w64-i686 wine wine32:i386 unzip"
 )
@@ -76,6 +78,16 @@ for user_case in "${user_cases[@]}"; do
   [ ! -e "$fake/calls" ] || fail "$purpose: called: $(cat "$fake/calls")"
   echo "install-deps $purpose without sudo rights: exit status 1, and: $message"
 done
+
+# A purpose it does not know is named as such, before the list of those it
+# knows.
+status=0
+message=$(run_install_deps bogus 2>&1) || status=$?
+[ "$status" = 2 ] || fail "an unknown purpose: exit status $status, not 2"
+[ "$(head -n 1 <<<"$message")" = "install-deps: unknown purpose 'bogus'" ] ||
+  fail "an unknown purpose: said: $message"
+grep -q '^usage: ' <<<"$message" || fail "an unknown purpose: no usage"
+echo "install-deps bogus: exit status 2, and: $(head -n 1 <<<"$message")"
 
 # Root, on a release whose x11-utils is x11_utils_version. The packages
 # installed are the lines of $fake/installed; luit is a fake that says its
