@@ -165,6 +165,7 @@ def main(node, metadce, source, wasm_file, dialogue_file, page_file, policy_file
     question = run([node, f"{source}/first_question.js"], wasm)
     with open(f"{source}/index.html", encoding="utf-8") as file:
         html = re.sub(r"<!--.*?-->\n", "", file.read(), flags=re.S)
+    html = re.sub(r"<style>(.*?)</style>", lambda style: f"<style>{small_css(style[1])}</style>", html, flags=re.S)
     html = html.replace("@FIRST_QUESTION@", json.dumps(question, ensure_ascii=False).replace("<", "\\x3c"))
     html = html.replace("@CSS@", css).replace("@JS@", js)
     scripts = re.findall(r"<script>(.*?)</script>", html, flags=re.S)
