@@ -14,12 +14,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Debian's libgtest is built for the machine's own processor: the tests are
+# built with a GoogleTest of their own, from the googletest package's sources.
+set(ABGAME_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH
+  "GoogleTest's sources, to build it for the target")
 # The tests run the programs under qemu-user, which loads them with the
 # target's loader and libraries.
 if(abgame_emulator)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${abgame_emulator} -L ${abgame_target_root})
 endif()
-# The Debian package: the processor's name, and the target's libraries for
-# dpkg-shlibdeps to work out what the game depends on.
+# The Debian package is named for the target's processor; what it depends on
+# is read from the game itself (cmake/install.cmake).
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${abgame_architecture})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${abgame_target_root}/lib)
