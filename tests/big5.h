@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 // Converts between the game's Big5 and the UTF-8 the tests are written in;
@@ -20,8 +21,9 @@
 // Under emulation the target's C library finds none of its iconv modules,
 // which Debian's cross libraries do not carry: the iconv program of the
 // machine running the emulator converts, a program of its own processor.
-inline std::string convert(const std::string& text, const char* from,
-                           const char* to) {
+// Each text is converted once: a conversion is a process started.
+inline std::string run_iconv(const std::string& text, const char* from,
+                             const char* to) {
   char path[] = "abgame_convert_XXXXXX";
   int input = mkstemp(path);
   unlink(path);
@@ -60,6 +62,16 @@ inline std::string convert(const std::string& text, const char* from,
   }
   if (WEXITSTATUS(status) != 0) return std::string("<not ") + from + ">";
   return out;
+}
+
+inline std::string convert(const std::string& text, const char* from,
+                           const char* to) {
+  static std::map<std::string, std::string> converted;
+  const std::string key = std::string(from) + '\0' + to + '\0' + text;
+  auto found = converted.find(key);
+  if (found == converted.end())
+    found = converted.emplace(key, run_iconv(text, from, to)).first;
+  return found->second;
 }
 #else
 inline std::string convert(const std::string& text, const char* from,
