@@ -8,6 +8,20 @@
 #include "fd_console.h"
 #include "fd_platform.h"
 
+namespace {
+
+// POSIX lets a non-blocking descriptor report either, and most systems make
+// them one.
+bool would_block() {
+#if EAGAIN == EWOULDBLOCK
+  return errno == EAGAIN;
+#else
+  return errno == EAGAIN || errno == EWOULDBLOCK;
+#endif
+}
+
+}  // namespace
+
 namespace fd_platform {
 
 // Every descriptor reads raw.
@@ -26,18 +40,18 @@ console_output* open_output(int) {
 }
 
 long read_some(int fd, char* bytes, std::size_t size) {
-  return static_cast<long>(::read(fd, bytes, size));
+  return ::read(fd, bytes, size);
 }
 
 long write_some(int fd, const char* bytes, std::size_t size) {
-  return static_cast<long>(::write(fd, bytes, size));
+  return ::write(fd, bytes, size);
 }
 
 // Retries an interrupted call, and waits on a non-blocking descriptor that
 // has nothing yet rather than take that for the end. False when it is hopeless.
 bool wait_until_ready(int fd, bool for_reading) {
   if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  if (!would_block()) return false;
   pollfd ready = {fd, static_cast<short>(for_reading ? POLLIN : POLLOUT), 0};
   while (poll(&ready, 1, -1) < 0)
     if (errno != EINTR) return false;

@@ -11,7 +11,7 @@
 namespace {
 
 struct byte_by_byte : console_output {
-  explicit byte_by_byte(fd_output& out) : out(out) {}
+  explicit byte_by_byte(fd_output& whole) : out(whole) {}
   void write(const char* bytes, std::size_t size) override {
     for (std::size_t i = 0; i < size; ++i) out.write(bytes + i, 1);
     reader_gone = out.reader_gone;
