@@ -14,10 +14,14 @@
 //     (WHERE alone) or sharing it with this program, as with a shell
 //     (shared); or alone with this program's standard input as its input
 //     (alone-input-pipe) or a pipe as its output (alone-output-pipe). Types
-//     KEYS at the console (\r for Enter), and prints "exited" once it ends,
-//     or "waits for Enter" when its output shows the word Enter and it is
-//     still running a second later, then "exited after Enter" once Enter
-//     ends it, or "asked for Enter but exited".
+//     KEYS at the console (\r for Enter, ^Z for Ctrl-Z), and prints "exited"
+//     once it ends, "did not end" if it is still running after a while, or
+//     "waits for Enter" when its output shows the word Enter and it is still
+//     running a second later. Then it prints the console's last two rows, up
+//     to the cursor's, presses a letter, lets go of Enter without pressing
+//     it and sends a mouse event, and prints "waits on after other keys" if
+//     it is still running a second later; then "exited after Enter" once
+//     Enter ends it, or "asked for Enter but exited".
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -34,7 +38,7 @@ constexpr SHORT columns = 200;
 constexpr SHORT rows = 400;
 
 constexpr DWORD pseudo_console_attribute = 0x00020016;
-constexpr DWORD game_timeout_ms = 60000;
+constexpr DWORD game_timeout_ms = 20000;
 
 using create_pseudo_console_call = HRESULT(WINAPI*)(COORD, HANDLE, HANDLE,
                                                     DWORD, void**);
@@ -176,6 +180,9 @@ std::string keys_of(const char* script) {
     } else if (c[0] == '\\' && c[1] == 'n') {
       keys += '\n';
       ++c;
+    } else if (c[0] == '^' && c[1] == 'Z') {
+      keys += '\x1a';
+      ++c;
     } else {
       keys += *c;
     }
@@ -225,8 +232,58 @@ int start_on_console(const std::string& where, const std::string& command) {
     FreeConsole();
     return static_cast<int>(GetProcessId(game));
   }
-  WaitForSingleObject(game, game_timeout_ms);
-  return 0;
+  if (WaitForSingleObject(game, game_timeout_ms) == WAIT_OBJECT_0) return 0;
+  TerminateProcess(game, 1);
+  return 1;
+}
+
+INPUT_RECORD key(WORD virtual_key, wchar_t c, bool down) {
+  INPUT_RECORD record = {};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = down;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = virtual_key;
+  record.Event.KeyEvent.uChar.UnicodeChar = c;
+  return record;
+}
+
+// From outside the console of the game waiting for Enter: its last two rows,
+// up to the cursor's, then keys that are not an Enter pressed: a letter, an
+// Enter let go, and a mouse event whose fields, read as a key's, would be an
+// Enter pressed.
+std::string look_and_press_other_keys(DWORD game) {
+  // Attaching to a console makes it the standard handles; this program's
+  // own are its pipes, kept for after.
+  HANDLE std_in = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE std_out = GetStdHandle(STD_OUTPUT_HANDLE);
+  FreeConsole();
+  if (!AttachConsole(game)) fail("cannot attach to the game's console");
+  HANDLE screen = open_console(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(screen, &info)) fail("no screen");
+  std::string rows_shown;
+  for (SHORT row = static_cast<SHORT>(info.dwCursorPosition.Y - 1);
+       row <= info.dwCursorPosition.Y; ++row) {
+    wchar_t cells[columns];
+    DWORD got = 0;
+    if (!ReadConsoleOutputCharacterW(screen, cells, columns, {0, row}, &got))
+      fail("cannot read the screen");
+    while (got > 0 && cells[got - 1] == L' ') --got;
+    rows_shown += utf8(cells, static_cast<int>(got)) + "\n";
+  }
+  INPUT_RECORD records[4] = {key('X', L'x', true), key('X', L'x', false),
+                             key(VK_RETURN, L'\r', false)};
+  records[3].EventType = MOUSE_EVENT;
+  records[3].Event.MouseEvent.dwMousePosition = {1, 0};
+  records[3].Event.MouseEvent.dwButtonState = VK_RETURN << 16 | 1;
+  DWORD written = 0;
+  if (!WriteConsoleInputW(open_console(L"CONIN$"), records, 4, &written) ||
+      written != 4)
+    fail("cannot press keys");
+  FreeConsole();
+  SetStdHandle(STD_INPUT_HANDLE, std_in);
+  SetStdHandle(STD_OUTPUT_HANDLE, std_out);
+  return rows_shown;
 }
 
 int run_in_pseudo_console(const std::string& mode, const char* keys,
@@ -269,8 +326,8 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
                     pseudo_console);
     CloseHandle(pipe_end);
   }
+  DWORD game = 0;
   if (mode != "screen" && mode != "shared") {
-    DWORD game = 0;
     if (WaitForSingleObject(process, game_timeout_ms) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(process, &game))
       fail("the program was not started");
@@ -288,15 +345,22 @@ int run_in_pseudo_console(const std::string& mode, const char* keys,
     }
     bool asked = shows(shown, "Enter") || shows(piped, "Enter");
     if (WaitForSingleObject(process, 1000) == WAIT_OBJECT_0) {
-      print(asked ? "asked for Enter but exited\n" : "exited\n");
+      DWORD ended = 0;
+      GetExitCodeProcess(process, &ended);
+      print(asked                            ? "asked for Enter but exited\n"
+            : mode == "shared" && ended != 0 ? "did not end\n"
+                                             : "exited\n");
     } else {
-      print("waits for Enter\n");
+      print("waits for Enter\n" + look_and_press_other_keys(game));
+      if (WaitForSingleObject(process, 1000) == WAIT_TIMEOUT)
+        print("waits on after other keys\n");
       type(keyboard, "\r");
       if (WaitForSingleObject(process, game_timeout_ms) != WAIT_OBJECT_0)
         fail("Enter did not end it");
       print("exited after Enter\n");
     }
-  } else if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+  } else if (WaitForSingleObject(process, 2 * game_timeout_ms) !=
+                 WAIT_OBJECT_0 ||
              !GetExitCodeProcess(process, &status)) {
     fail("lost the program");
   }

@@ -4,24 +4,41 @@
 # the console shows, row by row, what the Linux build writes, converted from
 # Big5, and keeps the code page it was given. Then checks that the game waits
 # for Enter only in a console of its own, never with its input or output a
-# pipe.
+# pipe, that it says so on a row of its own, and that only an Enter pressed
+# ends the wait; and that Ctrl-Z then Enter at a console ends the input.
 #
-#   console_screen.sh REFERENCE HELPER GAME SPLIT_GAME PLAYER_GAME
+#   console_screen.sh GAME SPLIT_GAME PLAYER_GAME REFERENCE... -- HELPER...
 #
-# REFERENCE plays a seeded game (tests/seeded_game.cc) with the seed
-# appended, such as "build/seeded_game"; HELPER runs console_screen.exe, as
-# in "wine build-windows/console_screen.exe"; GAME and SPLIT_GAME are the
-# Windows seeded games, the second writing a byte at a time; PLAYER_GAME is
-# abgame.exe.
+# GAME and SPLIT_GAME are the Windows seeded games, the second writing a byte
+# at a time; PLAYER_GAME is abgame.exe. REFERENCE... is a command that plays
+# a seeded game (tests/seeded_game.cc) with the seed appended, such as
+# build/seeded_game; HELPER... runs console_screen.exe, as in
+# wine build-windows/console_screen.exe; each has its words as separate
+# arguments.
 set -uo pipefail
 export LC_ALL=C.UTF-8
 games="$(dirname "$0")/games"
-reference=$1
-helper=$2
-game=$3
-split_game=$4
-player_game=$5
+usage="usage: console_screen.sh GAME SPLIT_GAME PLAYER_GAME REFERENCE... -- HELPER..."
+[ $# -ge 6 ] || { echo "$usage" >&2; exit 2; }
+game=$1
+split_game=$2
+player_game=$3
+shift 3
+reference=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  reference+=("$1")
+  shift
+done
+helper=("${@:2}")
+if [ ${#reference[@]} = 0 ] || [ ${#helper[@]} = 0 ]; then
+  echo "$usage" >&2
+  exit 2
+fi
+# The helper bounds each game and each wait; this bounds the helper.
+patience=90
 failed=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # Rows as the console shows them, without trailing spaces; $(...) drops the
 # empty rows at the end.
@@ -32,7 +49,8 @@ screen() {
   local code_page=$1 program=$2 seed=$3 input=$4
   # A pipe, not a file, is the point here.
   # shellcheck disable=SC2002
-  cat "$input" | $helper screen "$code_page" "$program" "$seed"
+  cat "$input" |
+    timeout $patience "${helper[@]}" screen "$code_page" "$program" "$seed"
 }
 
 check_screen() {
@@ -40,17 +58,24 @@ check_screen() {
   local name seed expected shown
   name=$(basename "$input")
   seed=${name%%-*}
-  expected=$($reference "$seed" <"$input" | iconv -f BIG5 -t UTF-8 | rows)
+  expected=$("${reference[@]}" "$seed" <"$input" | iconv -f BIG5 -t UTF-8 | rows)
   # Wine now and then fails to start a process at all, and then nothing
   # comes back, not even the code pages that end every screen; that start
-  # is tried again. A screen shown wrong is never tried again.
+  # is tried again. A screen shown wrong, or a failure the helper tells, is
+  # never tried again; a game that did not end stops the checks at once, as
+  # every other game would wait as long.
   local tries=1
   shown=$(screen "$code_page" "$program" "$seed" "$input")
-  while [[ "$(tail -n 1 <<<"$shown")" != "code pages: "* && $tries -lt 3 ]]; do
+  while [[ "$(tail -n 1 <<<"$shown")" != "code pages: "* &&
+           $shown != *"console_screen: "* && $tries -lt 3 ]]; do
     echo "not started, tried again: $name at $code_page"
     tries=$((tries + 1))
     shown=$(screen "$code_page" "$program" "$seed" "$input")
   done
+  if [[ $shown == *"console_screen: the program did not end"* ]]; then
+    echo "FAILED: $name at $code_page did not end; no other game played"
+    exit 1
+  fi
   if [ "$(tail -n 1 <<<"$shown")" != "code pages: $code_page $code_page" ]; then
     echo "CODE PAGE CHANGED: $name at $code_page: $(tail -n 1 <<<"$shown")"
     failed=1
@@ -74,26 +99,34 @@ for input in "$games"/*.txt; do
 done
 
 # A short game, typed at the console (\r for Enter) or through a pipe: the
-# player answers first, gives up, and the computer's first guess is right.
-# Only alone in the console, with both its input and output there, does the
-# game wait for Enter at the end, and an Enter typed ahead does not end it.
+# player answers first, gives up, and the computer's first guess is right;
+# or the computer's first guess is right and then the player gives up,
+# which ends the game in the middle of a row. Only alone in the console,
+# with both its input and output there, does the game wait for Enter at the
+# end, on a row of its own, and neither an Enter typed ahead nor any key but
+# Enter pressed ends it. The computer's number, random, shows as N.
 while IFS='|' read -r where keys expected; do
-  # Nothing at all back is wine failing to start it, tried again as above.
+  # Nothing at all back, not even the helper's reason, is wine failing to
+  # start it, tried again as above.
   for _ in 1 2 3; do
-    got=$(printf 'n\n0\n3a0b\n' | $helper "$where" "$keys" "$player_game")
-    [ -z "$got" ] || break
+    got=$(printf 'n\n0\n3a0b\n' |
+      timeout $patience "${helper[@]}" "$where" "$keys" "$player_game" \
+        2>"$work/errors" | sed 's/答案= [1-9]*/答案= N/')
+    if [ -n "$got" ] || [ -s "$work/errors" ]; then break; fi
     echo "not started, tried again: $where"
   done
   if [ "$got" = "$(printf '%b' "$expected")" ]; then
     echo "in a console, $where, keys ${keys:-none}: $(tail -n 1 <<<"$got")"
   else
-    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got"
+    echo "IN A CONSOLE, $where, keys ${keys:-none}: $got$(cat "$work/errors")"
     failed=1
   fi
 done <<'EOF'
-alone|n\r0\r3a0b\r|waits for Enter\nexited after Enter
-alone|n\r0\r3a0b\r\r|waits for Enter\nexited after Enter
+alone|n\r0\r3a0b\r|waits for Enter\n  猜答案為 136，請輸入此答案的結果：3a0b\n按 Enter 鍵結束\nwaits on after other keys\nexited after Enter
+alone|n\r0\r3a0b\r\r|waits for Enter\n  猜答案為 136，請輸入此答案的結果：3a0b\n按 Enter 鍵結束\nwaits on after other keys\nexited after Enter
+alone|y\r3a0b\r0\r|waits for Enter\n答案= N\n按 Enter 鍵結束\nwaits on after other keys\nexited after Enter
 shared|n\r0\r3a0b\r|exited
+shared|^Z\r|exited
 alone-output-pipe|n\r0\r3a0b\r|exited
 alone-input-pipe||exited
 EOF

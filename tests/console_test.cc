@@ -335,6 +335,37 @@ TEST(ReaderGone, NoMoreIsAskedOfAPipe) {
   EXPECT_EQ(in.requests, 1);
 }
 
+// Until something is attached, and again once it is let go, the input has
+// ended and output goes nowhere: nothing more reaches the input or output
+// detached. CTest runs each test in a process of its own, so the first look
+// here is before any attach.
+TEST(Console, WithNothingAttachedTheInputHasEndedAndOutputGoesNowhere) {
+  const auto expect_ended = [](const char* when) {
+    SCOPED_TRACE(when);
+    char c = 'x';
+    EXPECT_FALSE(read_byte(c));
+    EXPECT_EQ(c, '\0');
+    int n = -1;
+    read_result result;
+    read_integer(n, result);
+    EXPECT_EQ(result, read_result::end_of_input);
+  };
+  write_text("before");
+  expect_ended("before an attach");
+  chunked_input in({"y", "y"});
+  text_output out;
+  console_attach(in, out);
+  write_text("attached");
+  char reply;
+  EXPECT_TRUE(read_byte(reply));
+  console_detach();
+  write_text("after");
+  expect_ended("after a detach");
+  console_detach();
+  EXPECT_EQ(out.written, "attached");
+  EXPECT_EQ(in.requests, 1);
+}
+
 TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
   scripted_console console("");
   write_text("a{@b");
@@ -343,6 +374,41 @@ TEST(Write, NumbersAndTextsGoOutAsTheyAre) {
   write_number(19);
   console_detach();
   EXPECT_EQ(console.output.written, "a{@b-2147483648019");
+}
+
+// An input that has ended, and notes what the output held when it was asked.
+struct input_looking_at_output : console_input {
+  explicit input_looking_at_output(const text_output& watched) : out(watched) {}
+  std::size_t read(char*, std::size_t) override {
+    seen = out.written;
+    return 0;
+  }
+  const text_output& out;
+  string seen;
+};
+
+// Writes held back until a read, at the edges of the room the console holds
+// them in: one byte, the room filled to the byte, one write longer than the
+// room left, one longer than the whole room.
+TEST(Write, EveryByteWrittenIsOutBeforeTheInputIsAsked) {
+  const std::vector<std::vector<std::size_t>> cases = {
+      {1}, {2}, {4096}, {4000, 96}, {4000, 200}, {100, 5000}, {5000, 1}};
+  for (const auto& sizes : cases) {
+    SCOPED_TRACE(testing::PrintToString(sizes));
+    text_output out;
+    input_looking_at_output in(out);
+    console_attach(in, out);
+    string written;
+    for (std::size_t size : sizes) {
+      const string bytes(size, static_cast<char>('a' + written.size() % 26));
+      write_bytes(bytes.data(), bytes.size());
+      written += bytes;
+    }
+    char c;
+    EXPECT_FALSE(read_byte(c));
+    EXPECT_TRUE(in.seen == written) << in.seen.size() << " bytes out";
+    console_detach();
+  }
 }
 
 }  // namespace

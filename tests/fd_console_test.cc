@@ -226,4 +226,35 @@ TEST(FdInput, WaitsOnANonBlockingInputWithoutWakingUp) {
   EXPECT_LT(end.wakeups, 20);
 }
 
+// A non-blocking input that ends after the game has waited on it once: the
+// game takes the reply it waited for, then finds the end and plays out at
+// once rather than wait on an input that is gone.
+TEST(FdInput, EndsAtOnceWhenANonBlockingInputEndsAfterAWait) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  set_non_blocking(ends[0]);
+  std::thread typist([&] {
+    // The pause is what is tested: the game waits through it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(write(ends[1], "n\n", 2), 2);
+    close(ends[1]);
+  });
+  child_end end = run_child(
+      [&] {
+        close(ends[1]);
+        int out = open("/dev/null", O_WRONLY);
+        fd_input input(ends[0]);
+        fd_output output(out);
+        game_outcome outcome;
+        play_game_on(input, output, 5, outcome);
+        return outcome.player_gave_up == 1 && outcome.computer_guesses == 10
+                   ? 0
+                   : 1;
+      },
+      5);
+  typist.join();
+  close(ends[0]);
+  EXPECT_EQ(end.status, 0);
+}
+
 }  // namespace

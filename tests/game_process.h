@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,11 +22,20 @@
 
 #include "big5.h"
 
+// glibc 2.36 declared pidfd_open without C linkage, as Debian 12's cross
+// toolchains still have it: the header is read as C's.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
 // A limit set on a program before it starts, as by the shell's ulimit.
 struct limit {
   int resource = -1;
   rlim_t value = 0;
 };
+
+// How long a test waits for a game to end once its input is given.
+constexpr int game_deadline_seconds = 10;
 
 // The command that runs a program of the build: under emulation, the
 // emulator's with the program as its argument.
@@ -38,12 +48,14 @@ inline std::vector<const char*> emulated(std::vector<const char*> program) {
 
 // Starts program (then its arguments) with standard input and output on in
 // and out, each closed if -1. A report descriptor, if given, stays open as 3.
+// The program dies with the test, so that none is left behind waiting.
 inline pid_t spawn(std::vector<const char*> program, int in, int out,
                    int report = -1, limit bound = {}) {
   program = emulated(program);
   program.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (bound.resource >= 0) {
       rlimit both = {bound.value, bound.value};
       if (setrlimit(bound.resource, &both) != 0) _exit(126);
@@ -66,8 +78,18 @@ inline pid_t spawn(std::vector<const char*> program, int in, int out,
 }
 
 // The exit status of a child, -1 if it was killed; with cpu_seconds, the
-// processor time it took.
+// processor time it took. A child still running after the deadline fails
+// the test and is killed; on a system without pidfd_open the wait has only
+// CTest's bound.
 inline int exit_status(pid_t pid, double* cpu_seconds = nullptr) {
+  int ended = pidfd_open(pid, 0);
+  pollfd gone = {ended, POLLIN, 0};
+  if (ended >= 0 && poll(&gone, 1, game_deadline_seconds * 1000) != 1) {
+    ADD_FAILURE() << "the game was still running after "
+                  << game_deadline_seconds << " s, and was killed";
+    kill(pid, SIGKILL);
+  }
+  if (ended >= 0) close(ended);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
@@ -145,13 +167,14 @@ inline void type(game_process& game, const std::string& typed) {
 // exit status; -1 if it was killed.
 inline int finish(game_process& game) {
   if (game.to_game >= 0) close(game.to_game);
-  read_from(game.from_game, game.shown, 30);
+  read_from(game.from_game, game.shown, game_deadline_seconds);
   close(game.from_game);
+  int status = exit_status(game.pid);
   char peak[32] = {};
   if (read(game.peak_report, peak, sizeof peak - 1) > 0)
     game.peak_kib = std::atol(peak);
   close(game.peak_report);
-  return exit_status(game.pid);
+  return status;
 }
 
 #endif  // ABGAME_GAME_PROCESS_H

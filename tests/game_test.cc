@@ -226,4 +226,28 @@ TEST(Game, OutcomeTellsHowTheGameEnded) {
   }
 }
 
+// Input as from a pipe or the page: what is read cannot go back.
+struct unseekable_input : text_input {
+  using text_input::text_input;
+  bool give_back(std::size_t) override { return false; }
+};
+
+string played_on_console(const string& typed, std::uint32_t seed) {
+  unseekable_input in(typed);
+  text_output out;
+  game_outcome outcome;
+  play_game_on(in, out, seed, outcome);
+  return out.written;
+}
+
+// The page plays each game again from its first line, on one console after
+// another: nothing of the game before, each ended in the middle of a score,
+// may reach the next.
+TEST(Game, PlayedAgainAfterAnotherGameShowsTheSame) {
+  const string a = "y 0a0b 0 3a0bXYZ";
+  const string first = played_on_console(a, 1);
+  played_on_console("x 0 3a0bQQ", 2);
+  EXPECT_EQ(played_on_console(a, 1), first);
+}
+
 }  // namespace

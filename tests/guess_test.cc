@@ -319,12 +319,13 @@ TEST(GuessProc, ThreeAFoundItAndTheTableStillMoves) {
 }
 
 // 0a3b, 0a0b and 0a0b take the table through rows 1, 2 and 10 to its end;
-// the fourth guess is random, and only three A in its score find the number.
+// the fourth guess is random, and only three A in its score find the number,
+// whatever follows them.
 TEST(GuessProc, ARandomGuessScoredThreeAEndsTheGuessing) {
   const struct {
     string score;
     int found;
-  } cases[] = {{"3a0b", 1}, {"0a3b", 0}};
+  } cases[] = {{"3a0b", 1}, {"0a3b", 0}, {"3", 1}, {"3a1b", 1}, {"3x", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
     scripted_console console("0a3b 0a0b 0a0b " + c.score + " 0a0b");

@@ -3,16 +3,20 @@
 // with its parent at the fork, so the program is started from this small
 // process rather than from a test that has grown.
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   pid_t pid = fork();
   if (pid == 0) {
+    // Killed with this process, as a test does with a game that never ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(3);
     execvp(argv[1], argv + 1);
     _exit(127);

@@ -64,6 +64,11 @@ function serve(dir, { headers = {}, stallBefore } = {}) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Every call into a browser, and every wait on a page, has a bound, each
+// some times what it takes on a busy machine; npm test bounds each test.
+const protocolTimeout = 30000;
+const waitTimeout = 10000;
+
 function onPath(names, setting) {
   if (process.env[setting]) return process.env[setting];
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -94,6 +99,7 @@ async function launchChromium() {
   const browser = await puppeteer.launch({
     executablePath: onPath(['chromium', 'chromium-browser', 'google-chrome'], 'CHROMIUM'),
     headless: false,
+    protocolTimeout,
     args,
   });
   const close = browser.close.bind(browser);
@@ -111,6 +117,7 @@ function launchFirefox() {
     browser: 'firefox',
     executablePath: onPath(['firefox-esr', 'firefox'], 'FIREFOX'),
     headless: true,
+    protocolTimeout,
     extraPrefsFirefox: {
       'app.update.enabled': false,
       'browser.safebrowsing.malware.enabled': false,
@@ -126,6 +133,7 @@ function launchFirefox() {
 // anything but the page itself.
 async function openTab(browser, page, viewport) {
   const tab = await browser.newPage();
+  tab.setDefaultTimeout(waitTimeout);
   await tab.setViewport(viewport || { width: 720, height: 640 });
   tab.problems = [];
   tab.on('request', (request) => {

@@ -43,6 +43,18 @@ const seededGame = process.env.SEEDED_GAME || path.join(root, 'build/seeded_game
 const screenshot = process.env.SCREENSHOT || path.join(path.dirname(pageFile), 'screenshot.png');
 const gamesDir = path.join(root, 'tests/games');
 
+// A build not made yet stops the tests here, naming it and the README's line
+// that makes it, rather than as a timeout in every case.
+for (const [file, makes] of [
+  [pageFile, '"The page": scripts/install-deps web && cmake --workflow --preset web'],
+  [seededGame, '"Test": scripts/install-deps test && cmake --workflow --preset test'],
+]) {
+  if (!fs.existsSync(file)) {
+    console.error(`play_page.js: no ${file}; README.md's line under ${makes}`);
+    process.exit(1);
+  }
+}
+
 const weightBudget = 12 * 1024;
 const firstPromptBudgetMs = 1000;
 
