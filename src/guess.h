@@ -1,6 +1,8 @@
 #ifndef ABGAME_GUESS_H
 #define ABGAME_GUESS_H
 
+#include <cstdint>
+
 // The computer's turns at guessing the player's number, led by a fixed
 // decision table (guess_table.cc) and, where the table ends, by random
 // guesses.
@@ -23,22 +25,24 @@ constexpr int random_state = 999;
 
 // What a test of a row looks at in a score. Unscoped, so that each test in
 // the table reads as short as on its printed line: {A, 2, 75}.
-enum quantity { A, B, A_PLUS_B };
+enum quantity : std::uint8_t { A, B, A_PLUS_B };
 
-// If the quantity of the score equals value, the next state is next.
+// If the quantity of the score equals value, the next state is next. The
+// fields are as small as their values, which keeps the table, the bulk of
+// the game's data, a third of its size with int fields.
 struct table_test {
   quantity what;
-  int value;
-  int next;
+  std::uint8_t value;
+  std::int16_t next;
 };
 
 // The first test that holds picks the next state, otherwise it is otherwise.
 // A test with next 0 ends the list.
 struct table_row {
-  int state;
-  int guess;
+  std::int16_t state;
+  std::int16_t guess;
   table_test tests[7];
-  int otherwise;
+  std::int16_t otherwise;
 };
 
 // Every row, by rising state; not every state below the last has one.

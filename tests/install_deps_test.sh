@@ -118,7 +118,7 @@ fake_root() {
 # purposes in turn, and apt-get's install calls in turn, each a pattern, as
 # "install -y --no-install-recommends [--no-remove] PACKAGES".
 asked="install -y --no-install-recommends --no-remove"
-web_test="emscripten nodejs npm chromium firefox-esr fonts-arphic-uming"
+web_test="emscripten nodejs node-terser binaryen npm chromium firefox-esr fonts-arphic-uming"
 cases=(
   "12||play web-test|$asked cmake make g++ x11-utils xfonts-encodings;$asked $web_test"
   "12||web-test play|$asked cmake make $web_test;$asked g++ xfonts-encodings"

@@ -1,12 +1,24 @@
-"""Makes the page, one file: index.html with the style, the page's script and
-the WebAssembly put in. The comments of the frame, the style and the script
-and their lines' indents stay out, as the page is weighed.
+"""Makes the page, one file: index.html with the style, the page's script,
+the game's first question and the WebAssembly put in, all as small as they
+go, as the page is weighed. Beside it, the Content-Security-Policy that lets
+the page run and nothing else, with the hashes of its inline scripts and
+styles, which change with every build; the build prints it too.
 
-    python3 make_page.py SOURCE_FOLDER GAME.wasm PAGE.html
+    python3 make_page.py NODE WASM_METADCE SOURCE_FOLDER GAME.wasm PAGE.html POLICY
 """
 
+import base64
+import hashlib
+import json
+import os
 import re
+import subprocess
 import sys
+import tempfile
+
+# What the page takes from the WebAssembly; the rest of what emscripten
+# exports, and the code only that reaches, is dropped.
+USED_EXPORTS = ["memory", "page_play", "_initialize"]
 
 
 def as_string(wasm):
@@ -27,19 +39,125 @@ def as_string(wasm):
     return "".join(chars)
 
 
-def main(source, wasm_file, page_file):
+def leb128(number):
+    out = bytearray()
+    while True:
+        byte, number = number & 0x7F, number >> 7
+        if number == 0:
+            return bytes(out + bytes([byte]))
+        out.append(byte | 0x80)
+
+
+def read_leb128(data, at):
+    number = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        number |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return number, at
+
+
+def leb128_signed(number):
+    """A positive number as a signed LEB128, whose last byte's 0x40 is the
+    sign."""
+    out = leb128(number)
+    return out[:-1] + bytes([out[-1] | 0x80, 0]) if out[-1] & 0x40 else out
+
+
+def one_data_segment(wasm):
+    """The WebAssembly with its data in one segment. binaryen cuts the data
+    around every run of zeros, which the decision table is full of, and the
+    many segments' offsets and sizes pack worse under gzip than the zeros
+    between them. Each segment must be active, at a constant offset that is
+    not negative, in rising order, as wasm-ld lays them out; the data count
+    section, if any, then says one."""
+    out = bytearray(wasm[:8])
+    at = 8
+    while at < len(wasm):
+        section = wasm[at]
+        size, start = read_leb128(wasm, at + 1)
+        body = wasm[start:start + size]
+        at = start + size
+        if section == 11:
+            count, pos = read_leb128(body, 0)
+            data = bytearray()
+            first = None
+            for _ in range(count):
+                if body[pos:pos + 2] != b"\0\x41":
+                    sys.exit("make_page.py: a data segment not at a constant offset")
+                # A positive signed LEB128 reads as an unsigned one.
+                offset, pos = read_leb128(body, pos + 2)
+                if body[pos - 1] & 0x40 or body[pos] != 0x0B:
+                    sys.exit("make_page.py: a data segment's offset out of reach")
+                length, pos = read_leb128(body, pos + 1)
+                if first is None:
+                    first = offset
+                data += bytes(offset - first - len(data)) + body[pos:pos + length]
+                pos += length
+            body = b"\x01\0\x41" + leb128_signed(first) + b"\x0b" + leb128(len(data)) + data
+        elif section == 12:
+            body = b"\x01"
+        out += bytes([section]) + leb128(len(body)) + body
+    return bytes(out)
+
+
+def used_wasm(metadce, wasm_file):
+    graph = [{"name": name, "root": True, "export": name} for name in USED_EXPORTS]
+    with tempfile.TemporaryDirectory() as folder:
+        graph_file = os.path.join(folder, "graph.json")
+        out_file = os.path.join(folder, "game.wasm")
+        with open(graph_file, "w", encoding="utf-8") as file:
+            json.dump(graph, file)
+        # It lists what it drops on stdout.
+        subprocess.run([metadce, "--enable-bulk-memory", "--graph-file", graph_file, wasm_file,
+                        "-o", out_file], check=True, stdout=subprocess.DEVNULL)
+        with open(out_file, "rb") as file:
+            return one_data_segment(file.read())
+
+
+def small_css(css):
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    css = re.sub(r"\s+", " ", css)
+    css = re.sub(r" ?([{};,>]|!important) ?", r"\1", css)
+    css = re.sub(r"([ :])0\.([0-9])", r"\1.\2", css)
+    return css.replace(": ", ":").replace(";}", "}").strip()
+
+
+def run(command, stdin):
+    return subprocess.run(command, input=stdin, check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+
+
+def sha256(text):
+    digest = hashlib.sha256(text.encode("utf-8")).digest()
+    return f"'sha256-{base64.b64encode(digest).decode('ascii')}'"
+
+
+def main(node, metadce, source, wasm_file, page_file, policy_file):
     with open(f"{source}/page.css", encoding="utf-8") as file:
-        css = re.sub(r"/\*.*?\*/\n?", "", file.read(), flags=re.S)
+        css = small_css(file.read())
     with open(f"{source}/page.js", encoding="utf-8") as file:
-        js = re.sub(r"\n *//[^\n]*", "", file.read())
-    with open(wasm_file, "rb") as file:
-        js = js.replace("@WASM@", as_string(file.read()))
+        js = run([node, f"{source}/minify.js"], file.read().encode("utf-8"))
+    # After minifying, which would rewrite the string's escapes.
+    if js.count("'@WASM@'") != 1:
+        sys.exit("make_page.py: the minified script lost its WebAssembly's place")
+    wasm = used_wasm(metadce, wasm_file)
+    js = js.replace("'@WASM@'", "'" + as_string(wasm) + "'")
+    question = run([node, f"{source}/first_question.js"], wasm)
     with open(f"{source}/index.html", encoding="utf-8") as file:
         html = re.sub(r"<!--.*?-->\n", "", file.read(), flags=re.S)
-    html = html.replace("@CSS@", re.sub(r"\n +", "\n", css))
-    html = html.replace("@JS@", re.sub(r"\n +", "\n", js))
+    html = html.replace("@FIRST_QUESTION@", json.dumps(question, ensure_ascii=False).replace("<", "\\x3c"))
+    html = html.replace("@CSS@", css).replace("@JS@", js)
+    scripts = re.findall(r"<script>(.*?)</script>", html, flags=re.S)
+    styles = re.findall(r"<style>(.*?)</style>", html, flags=re.S)
+    policy = (f"default-src 'none'; script-src {' '.join(map(sha256, scripts))} 'wasm-unsafe-eval'; "
+              f"style-src {' '.join(map(sha256, styles))}; img-src data:")
     with open(page_file, "w", encoding="utf-8", newline="\n") as file:
         file.write(html)
+    with open(policy_file, "w", encoding="utf-8", newline="\n") as file:
+        file.write(policy + "\n")
+    print(f"The page's Content-Security-Policy: {policy}")
 
 
 main(*sys.argv[1:])

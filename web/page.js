@@ -21,6 +21,7 @@ const notice = byId('status');
 const asked = byId('asked');
 const said = byId('said');
 const failed = byId('failed');
+const bar = byId('bar');
 
 // loading until the WebAssembly runs; then playing, then ended, for each
 // game; failed if it never starts.
@@ -71,18 +72,29 @@ function follow() {
 // spaces and brackets holding a word; a score such as 1a2b has none.
 const englishRun = /[A-Za-z(][A-Za-z() ]*[A-Za-z)]/g;
 
-function showOutput(text) {
+function showOutput(text, element = screen) {
   let shown = 0;
   for (const run of text.matchAll(englishRun)) {
     if (!/[A-Za-z]{2}/.test(run[0])) continue;
-    if (run.index > shown) screen.append(text.slice(shown, run.index));
+    if (run.index > shown) element.append(text.slice(shown, run.index));
     const span = document.createElement('span');
     span.lang = 'en';
     span.textContent = run[0];
-    screen.append(span);
+    element.append(span);
     shown = run.index + run[0].length;
   }
-  if (shown < text.length) screen.append(text.slice(shown));
+  if (shown < text.length) element.append(text.slice(shown));
+}
+
+// The live region says all the game has written since it last spoke, however
+// many lines came at once, as a paste sends them, its English marked as the
+// log's is.
+function announce(pieces) {
+  // A new paragraph each time: a screen reader hears it even where its text
+  // is the last one's, or the log's just before.
+  const news = document.createElement('p');
+  showOutput(pieces.join(''), news);
+  said.replaceChildren(news);
 }
 
 function showTyped(text) {
@@ -91,6 +103,8 @@ function showTyped(text) {
   typed.textContent = text;
   screen.append(typed);
 }
+
+const lineOf = (text) => ({ text, bytes: big5Bytes(text) });
 
 function showAhead() {
   ahead.textContent = game.lines.slice(game.shownLines).map((line) => line.text).join('');
@@ -131,15 +145,25 @@ function big5Bytes(text) {
   return new Uint8Array(bytes);
 }
 
+// The entry's description, set only where it says something new: a screen
+// reader says a description set anew again, even with the same text.
+function describe(chinese, english) {
+  if (asked.textContent !== `${chinese} ${english}`) say(asked, chinese, english);
+}
+
+function askWhoFirst() {
+  describe('誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
+}
+
 // What the game is asking for, said with the entry to a screen reader.
 function describeQuestion(text) {
   const guess = text.match(/([0-9]+)，請輸入此答案的結果：$/);
   if (guess) {
-    say(asked, `電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
+    describe(`電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
   } else if (text.endsWith(')) ')) {
-    say(asked, '誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
+    askWhoFirst();
   } else {
-    say(asked, '你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
+    describe('你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
   }
 }
 
@@ -178,23 +202,43 @@ function replay() {
   const over = run.end < 0;
   const end = over ? run.written.length : run.end;
   let text = '';
+  const pieces = [];
   for (;;) {
     const next = game.shownLines < run.readAt.length ? run.readAt[game.shownLines] : end;
     text = game.decoder.decode(new Uint8Array(run.written.slice(game.shownBytes, next)), { stream: true });
     game.shownBytes = next;
     if (game.shownLines === run.readAt.length) break;
     showOutput(text);
+    pieces.push(text);
     showTyped(game.lines[game.shownLines++].text);
   }
   showAhead();
   if (over) {
-    finish(text);
+    finish(text, pieces);
   } else if (text) {
     showOutput(text);
     describeQuestion(text);
-    said.textContent = text;
+    announce([...pieces, text]);
   }
+  keep();
   follow();
+}
+
+// The game in play, kept in this page's entry of the tab's history, so that a
+// reload or Back comes back to it where it was. One too large for the history
+// is not kept.
+function keep() {
+  try {
+    history.replaceState({ seed: game.seed, fresh: game.fresh, lines: game.lines.map((line) => line.text) }, '');
+  } catch {}
+}
+
+function keptGame() {
+  const kept = history.state;
+  if (!kept) return newGameState(firstSeed(), false);
+  const next = newGameState(kept.seed, kept.fresh);
+  next.lines = kept.lines.map(lineOf);
+  return next;
 }
 
 function start(next) {
@@ -204,6 +248,17 @@ function start(next) {
   screen.textContent = '';
   entry.disabled = false;
   replay();
+}
+
+// New game's question is told as a new game's: Orca drops what a live region
+// tells twice in a row, and the last game may have ended on the same
+// question.
+function startNew() {
+  start(newGameState(newSeed(), true));
+  const english = document.createElement('span');
+  english.lang = 'en';
+  english.textContent = 'New game.';
+  said.firstChild.prepend('新的一局。', english, ' ');
 }
 
 const guesses = (count) => (count === 1 ? '1 guess' : `${count} guesses`);
@@ -238,17 +293,30 @@ function tellOutcome() {
   follow();
 }
 
-function finish(last) {
+function finish(last, pieces) {
   const text = last + game.decoder.decode();
   showOutput(text);
   state = 'ended';
+  // Lines the game never read are gone with it.
+  game.lines.length = game.shownLines;
+  showAhead();
   // The focus goes back to the dialogue: not to New game, so that no key on
   // the last answer starts a game, nor to the page's body, whence a screen
-  // reader would start over. New game is the next Tab away.
-  if (document.activeElement === entry) screen.focus({ preventScroll: true });
-  entry.disabled = true;
-  say(asked, '本局結束。', 'Game over.');
-  said.textContent = text;
+  // reader would start over. New game is the next Tab away. It goes two
+  // frames later, once the browser has told of the entry emptied: Firefox
+  // would tell of its caret after the focus had gone, and Orca follow it
+  // back to the entry.
+  const ended = game;
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    if (game !== ended) return;
+    if (document.activeElement === entry) screen.focus({ preventScroll: true });
+    entry.disabled = true;
+  }));
+  // The entry, disabled, is described by what a new game asks first: New
+  // game then changes nothing that a screen reader, following the focus
+  // there, would say a second time.
+  askWhoFirst();
+  announce([...pieces, text]);
   // Announced after the last lines, which are read out first.
   endNotice = setTimeout(tellOutcome, 300);
 }
@@ -268,11 +336,16 @@ function sendLines() {
   if (lines.length === 1) return;
   entry.value = lines.pop();
   if (state === 'ended' || state === 'failed') return;
-  for (const line of lines) game.lines.push({ text: line + '\n', bytes: big5Bytes(line + '\n') });
+  for (const line of lines) game.lines.push(lineOf(line + '\n'));
   game.fresh = false;
   following = true;
-  if (state === 'playing') replay();
-  else showAhead();
+  if (state === 'playing') {
+    // What the status said of the last game goes with this one's first line.
+    notice.textContent = '';
+    replay();
+  } else {
+    showAhead();
+  }
 }
 
 entry.addEventListener('keydown', (event) => {
@@ -295,10 +368,10 @@ newGame.addEventListener('click', () => {
   } else if (state === 'playing' && !game.fresh) {
     say(notice, `已放棄上一局，電腦的數是 ${game.outcome[5]}。`,
       `The last game was abandoned; the computer's number was ${game.outcome[5]}.`);
-    start(newGameState(newSeed(), true));
+    startNew();
   } else if (state === 'ended') {
     notice.textContent = '';
-    start(newGameState(newSeed(), true));
+    startNew();
   }
   entry.focus();
 });
@@ -313,9 +386,12 @@ screen.addEventListener('click', () => {
 // the game's first question and the entry.
 if (matchMedia('(max-width: 40em), (max-height: 32em)').matches) byId('rules').open = false;
 
-game = newGameState(firstSeed(), false);
+game = keptGame();
 sendLines();
-say(asked, '遊戲載入中。', 'The game is loading.');
+// The entry asks what the screen shows before the game runs, its first
+// question: one description from the start, which no browser tells again
+// late.
+askWhoFirst();
 // The game as WebAssembly, put in here by the build: each byte as the
 // character one up from it.
 const wasm = '@WASM@';
@@ -325,9 +401,11 @@ if (typeof WebAssembly !== 'object') {
   WebAssembly.instantiate(Uint8Array.from(wasm, (char) => char.charCodeAt(0) - 1), { page })
     .then(({ instance }) => {
       exports = instance.exports;
-      if (exports._initialize) exports._initialize();
+      exports._initialize();
       byId('loading').remove();
       failed.hidden = true;
+      bar.hidden = false;
+      bar.classList.remove('waiting');
       start(game);
     })
     .catch(fail);

@@ -172,11 +172,13 @@ function endsInPrompt(text) {
 }
 
 // Resolves once the game has written more than shownBefore characters and
-// waits for a line, or has ended.
+// waits for a line, or has ended. The page shows the first question before
+// the game runs, and takes its loading line away once it does.
 async function awaitPromptOrEnd(tab, shownBefore) {
   try {
     await tab.waitForFunction(
       (shownBefore, promptEnds) => {
+        if (document.getElementById('loading')) return false;
         if (document.getElementById('entry').disabled) return true;
         const text = [...document.getElementById('screen').childNodes]
           .filter((node) => !(node.classList && node.classList.contains('typed')))

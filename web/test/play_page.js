@@ -4,11 +4,13 @@
 // the same input and seed. Around them: keys held on the last answer, lines
 // typed before the game is ready and before its script has run, the file
 // opened from the file system, a game given up through New game, clicked
-// twice or held, Chinese typed, phones, a server refusing inline scripts, a
-// browser without JavaScript or WebAssembly, axe-core and the log a screen
-// reader reads, who won, what a seed is, and 500 games in one visit. Prints
-// the page's weight and the time to its first prompt, and fails if either is
-// over its budget, or if the page asks for anything but itself.
+// twice or held, Chinese typed, phones, servers refusing inline scripts or
+// everything and the policy the build writes, a browser without JavaScript
+// or WebAssembly, axe-core, the log a screen reader reads and what the live
+// region says of a paste, who won, lines sent past the end, the print, the
+// sticky row at high zoom, a reload, what a seed is, and 500 games in one
+// visit. Prints the page's weight and the time to its first prompt, and fails
+// if either is over its budget, or if the page asks for anything but itself.
 //
 //   node --test play_page.js   (PAGE, SEEDED_GAME, CHROMIUM, FIREFOX, SCREENSHOT override)
 
@@ -55,7 +57,7 @@ for (const [file, makes] of [
   }
 }
 
-const weightBudget = 12 * 1024;
+const weightBudget = 10 * 1024;
 const firstPromptBudgetMs = 1000;
 
 // The scripted games played on the page: the page's input never ends, so only
@@ -201,10 +203,18 @@ async function step(tab, line) {
   return awaitPromptOrEnd(tab, shown);
 }
 
-// What a server's Content-Security-Policy must allow the page, as the README
-// says.
-const pagePolicy = "default-src 'self'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; " +
-  "style-src 'unsafe-inline'; img-src data:";
+// Puts text in the entry at once, as a paste does.
+function paste(tab, text) {
+  return tab.evaluate((text) => {
+    const entry = document.getElementById('entry');
+    entry.value += text;
+    entry.dispatchEvent(new Event('input'));
+  }, text);
+}
+
+// The Content-Security-Policy the build writes beside the page, with the
+// hashes of its scripts and styles.
+const builtPolicy = fs.readFileSync(pageFile.replace(/\.html$/, '.csp'), 'utf8').trim();
 
 // Every new game's seed, made known to the test.
 const randomSeed = 1234567;
@@ -244,28 +254,33 @@ const browserCases = {
     }
   },
 
-  // A server whose policy refuses inline scripts (and styles): the page says
-  // it cannot start, and Enter goes nowhere.
+  // A server whose policy refuses inline scripts and styles: the page says
+  // it cannot start, shows no control that would do nothing, and Enter goes
+  // nowhere.
   async 'a server refusing inline scripts: the page says the game cannot start'(browser) {
-    const strict = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': "default-src 'self'" } });
-    const page = `http://127.0.0.1:${strict.address().port}/${path.basename(pageFile)}`;
-    const tab = await openTab(browser, page);
-    try {
-      await tab.goto(page);
-      const shown = await tab.evaluate(() => document.querySelector('main').innerText);
-      assert.match(shown, /無法啟動[^]*could not start/, 'the message, in both languages');
-      await tab.focus('#entry');
-      await typeLine(tab, 'y');
-      const after = await tab.evaluate(() => ({ at: location.href, typed: document.getElementById('entry').value }));
-      assert.deepEqual(after, { at: page, typed: 'y\n' }, 'Enter on the refused page');
-      // Some browsers report what the policy refused as page errors.
-      assert.deepEqual(tab.problems.filter((problem) => !/Content-Security-Policy/.test(problem)), []);
-    } finally {
-      await tab.close();
-      strict.close();
+    for (const policy of ["default-src 'self'", "default-src 'none'"]) {
+      const strict = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': policy } });
+      const page = `http://127.0.0.1:${strict.address().port}/${path.basename(pageFile)}`;
+      const tab = await openTab(browser, page);
+      try {
+        await tab.goto(page);
+        const shown = await tab.evaluate(() => ({
+          text: document.querySelector('main').innerText,
+          controls: ['entry', 'new-game'].filter((id) => document.getElementById(id).getClientRects().length > 0),
+        }));
+        assert.match(shown.text, /無法啟動[^]*could not start/, `${policy}: the message, in both languages`);
+        assert.deepEqual(shown.controls, [], `${policy}: the controls shown`);
+        await typeLine(tab, 'y');
+        assert.equal(await tab.evaluate(() => location.href), page, `${policy}: Enter on the refused page`);
+        // Some browsers report what the policy refused as page errors.
+        assert.deepEqual(tab.problems.filter((problem) => !/Content-Security-Policy/.test(problem)), []);
+      } finally {
+        await tab.close();
+        strict.close();
+      }
     }
-    // The policy the README gives servers lets the page play.
-    const fair = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': pagePolicy } });
+    // The policy the build writes beside the page lets it play.
+    const fair = await serve(path.dirname(pageFile), { headers: { 'Content-Security-Policy': builtPolicy } });
     try {
       const page = `http://127.0.0.1:${fair.address().port}/${path.basename(pageFile)}`;
       await visitIn(browser, page, '1', async (tab) => {
@@ -275,6 +290,7 @@ const browserCases = {
       fair.close();
     }
   },
+
 
   // A double click, then a held Enter, on New game mid-game: each starts one
   // game, sends nothing to it, and the status tells the number of the game
@@ -298,6 +314,23 @@ const browserCases = {
       assert.match(screen.status, new RegExp(`電腦的數是 ${number(randomSeed)}`), 'the number of the game left');
       assert.equal(screen.focused, 'entry');
     }, { beforeLoad: knownRandom });
+  },
+
+  // A paste of several lines: the live region says everything the game wrote
+  // for them, not only what came after the last; its English is marked.
+  async 'a paste is announced whole'(browser) {
+    await visitIn(browser, served, '42', async (tab) => {
+      await awaitPromptOrEnd(tab, 0);
+      // The first question's English is voiced as English.
+      const english = await tab.evaluate(() =>
+        [...document.querySelectorAll('#said [lang="en"]')].map((span) => span.textContent));
+      assert.deepEqual(english, firstQuestion.match(/\(y.*\)/g), 'the English in the live region');
+      const before = gameText(await step(tab, 'n')).length;
+      await paste(tab, '123\n0a0b\n456\n');
+      const shown = gameText(await awaitPromptOrEnd(tab, before));
+      const said = await tab.evaluate(() => document.getElementById('said').textContent);
+      assert.equal(said, shown.slice(before));
+    });
   },
 
   // Chinese typed goes to the game as a Big5 terminal sends it, and what Big5
@@ -395,7 +428,17 @@ describe('Chromium', () => {
         screen: document.getElementById('screen').textContent,
         ahead: document.getElementById('ahead').textContent,
       }));
-      assert.deepEqual(waiting, { screen: '', ahead: game.input }, 'before the game is ready');
+      // The first question shows before the game has run: it is the same for
+      // every game.
+      assert.deepEqual(waiting, { screen: firstQuestion, ahead: game.input }, 'before the game is ready');
+      // The waiting lines read as well as any text, in either theme.
+      await tab.evaluate(axe.source);
+      for (const value of ['light', 'dark']) {
+        await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value }]);
+        const { violations } = await tab.evaluate(() => window.axe.run('#ahead', { runOnly: ['color-contrast'] }));
+        assert.deepEqual(violations.map((v) => v.id), [], `the waiting lines against the ${value} background`);
+      }
+      await tab.emulateMediaFeatures([]);
       // A quiet line says the game is on its way, and goes once it is there.
       await tab.waitForFunction(() => getComputedStyle(document.getElementById('loading')).visibility === 'visible');
       await tab.evaluate(() => window.releaseGame());
@@ -546,6 +589,74 @@ describe('Chromium', () => {
       });
     });
   }
+
+  // Lines sent past the end of a game were never read, and go with it.
+  test('lines the game never read are gone at its end', async () => {
+    await visit(served, '42', async (tab) => {
+      await awaitPromptOrEnd(tab, 0);
+      await paste(tab, 'n\n867\n3a0b\nleft over\n');
+      await tab.waitForFunction(() => document.getElementById('entry').disabled, { timeout: 5000 });
+      const shown = await tab.evaluate(() => document.body.innerText);
+      assert.ok(!shown.includes('left over'), `a line never read shows: ${shown.slice(-200)}`);
+    });
+  });
+
+  // Printed, the page is the dialogue and who won, without the rules, a
+  // control or the dialogue's focus ring.
+  test('the print holds the dialogue and who won, nothing else', async () => {
+    await visit(served, '42', async (tab) => {
+      for (const line of ['n', '0', ...Array(10).fill('0a0b')]) await step(tab, line);
+      await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+      await tab.emulateMediaType('print');
+      const printed = await tab.evaluate(() => {
+        const shown = (id) => document.getElementById(id).getClientRects().length > 0;
+        return {
+          shown: ['rules', 'entry', 'new-game', 'screen', 'status'].filter(shown),
+          ring: getComputedStyle(document.activeElement).outlineStyle,
+          focused: document.activeElement.id,
+        };
+      });
+      assert.deepEqual(printed, { shown: ['screen', 'status'], ring: 'none', focused: 'screen' });
+    });
+  });
+
+  // At high zoom or on a small phone, the sticky entry row stays one row high
+  // at the end of a game given up, with who won told above it; the notice of
+  // a game left goes with the next game's first line.
+  test('the sticky row stays small; the notice of a game left goes with the next line', async () => {
+    for (const [width, height, share] of [[320, 256, 0.4], [360, 640, 0.25]]) {
+      await visit(served, '42', async (tab) => {
+        for (const line of ['n', '0', ...Array(10).fill('0a0b')]) await step(tab, line);
+        await tab.waitForFunction(() => document.getElementById('status').textContent !== '');
+        const bar = await tab.evaluate(() => document.getElementById('bar').getBoundingClientRect().height);
+        assert.ok(bar <= share * height, `${width}×${height}: the sticky row is ${bar} px high`);
+        await tab.click('#new-game');
+        await step(tab, 'n');
+        await tab.click('#new-game');
+        assert.match((await readScreen(tab)).status, /已放棄上一局/);
+        await step(tab, 'y');
+        assert.equal((await readScreen(tab)).status, '', 'the notice after the next line');
+      }, { viewport: { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } });
+    }
+  });
+
+  // The game is a function of its seed and its lines: a reload comes back to
+  // it where it was; New game starts afresh, and a reload keeps that.
+  test('a reload keeps the game', async () => {
+    await visit(served, '42', async (tab) => {
+      await step(tab, 'n');
+      const before = await step(tab, '123');
+      await tab.reload();
+      await awaitPromptOrEnd(tab, 0);
+      assert.deepEqual((await readScreen(tab)).parts, before.parts, 'the screen after a reload');
+      const on = await step(tab, '0a0b');
+      assert.equal(gameText(on), native('42', 'n\n123\n0a0b\n').slice(0, gameText(on).length));
+      await tab.click('#new-game');
+      await tab.reload();
+      const fresh = await awaitPromptOrEnd(tab, 0);
+      assert.equal(fresh.parts.map((part) => part.text).join(''), firstQuestion, 'New game, then a reload');
+    });
+  });
 
   // On a phone, upright or sideways, New game and the status stay in view as
   // play goes on, and at the end.
