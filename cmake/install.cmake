@@ -71,6 +71,11 @@ if(ABGAME_STATIC)
   return()
 endif()
 
+# systemd reads the units of a package in /usr/lib/systemd/system, and of an
+# install in /usr/local in /usr/local/lib/systemd/system.
+set(ABGAME_SYSTEMD_UNITDIR lib/systemd/system CACHE STRING
+  "Where the systemd units go, under the prefix unless absolute")
+
 # Debian keeps games in /usr/games: the package passes ABGAME_BINDIR=games to
 # the install, and every other install honours CMAKE_INSTALL_BINDIR.
 install(CODE "if(NOT DEFINED ABGAME_BINDIR)
@@ -85,7 +90,8 @@ set(ABGAME_INSTALL_RECORD ${PROJECT_BINARY_DIR}/installed.txt)
 install(CODE "set(abgame_made_folders)
 if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
   foreach(folder \"\${ABGAME_BINDIR}\" \"${CMAKE_INSTALL_MANDIR}/man6\"
-                 \"${CMAKE_INSTALL_DOCDIR}\")
+                 \"${CMAKE_INSTALL_DOCDIR}/examples\"
+                 \"${ABGAME_SYSTEMD_UNITDIR}\")
     if(NOT IS_ABSOLUTE \"\${folder}\")
       set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
     endif()
@@ -101,6 +107,23 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright
               ${PROJECT_BINARY_DIR}/doc/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The units that give each connection to a port a game of its own, not
+# enabled, and the SSH server's settings that give a game to each login of
+# one account, as an example: both start the game where this install puts it.
+install(CODE "set(game \"\${ABGAME_BINDIR}/abgame\")
+if(NOT IS_ABSOLUTE \"\${game}\")
+  set(game \"\${CMAKE_INSTALL_PREFIX}/\${game}\")
+endif()
+foreach(file abgame@.service abgame-sshd.conf)
+  file(READ \"${PROJECT_SOURCE_DIR}/server/\${file}.in\" text)
+  string(REPLACE @ABGAME_PATH@ \"\${game}\" text \"\${text}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/server/\${file}\" \"\${text}\")
+endforeach()")
+install(FILES server/abgame.socket
+              ${PROJECT_BINARY_DIR}/server/abgame@.service
+  DESTINATION ${ABGAME_SYSTEMD_UNITDIR})
+install(FILES ${PROJECT_BINARY_DIR}/server/abgame-sshd.conf
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(CODE "if(NOT ABGAME_PACKING AND \"\$ENV{DESTDIR}\" STREQUAL \"\")
   foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
     file(APPEND \"${ABGAME_INSTALL_RECORD}\" \"file \${file}\\n\")
@@ -142,4 +165,11 @@ endif()
 # elsewhere the standalone luit package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "x11-utils (<< 7.7+6) | luit, xfonts-encodings | luit")
+# The socket stops when the package goes, and a purge removes what enabling
+# it made, as Debian's own packages do with units they do not enable.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/server/deb/postinst
+  ${PROJECT_SOURCE_DIR}/server/deb/prerm
+  ${PROJECT_SOURCE_DIR}/server/deb/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -22,10 +22,10 @@ struct fd_input : console_input {
 
 // Standard output of the real program. Writes go out whole; output that
 // cannot be written (a closed or full descriptor, a file at its size limit)
-// is dropped. A pipe whose reader has gone sets reader_gone rather than
-// end the game with a signal. A Windows console is written in UTF-16
-// converted from Big5, so that it shows the Chinese whatever its code page;
-// everything else gets the bytes as they are.
+// is dropped. A pipe whose reader has gone, or a connection its peer reset,
+// sets reader_gone rather than end the game with a signal. A Windows console
+// is written in UTF-16 converted from Big5, so that it shows the Chinese
+// whatever its code page; everything else gets the bytes as they are.
 struct fd_output : console_output {
   explicit fd_output(int descriptor);
   void write(const char* bytes, std::size_t size) override;

@@ -62,7 +62,9 @@ bool seek_back(int fd, std::size_t count) {
   return lseek(fd, -static_cast<off_t>(count), SEEK_CUR) >= 0;
 }
 
-bool reader_has_gone() { return errno == EPIPE; }
+// A socket whose peer reset it fails the first write after with ECONNRESET,
+// and every one after that with EPIPE.
+bool reader_has_gone() { return errno == EPIPE || errno == ECONNRESET; }
 
 }  // namespace fd_platform
 

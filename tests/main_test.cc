@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -400,6 +401,55 @@ TEST(Executable, OutputThatCannotBeWrittenIsDropped) {
     if (out >= 0) close(out);
     EXPECT_EQ(exit_status(pid), 0);
   }
+}
+
+// A player's client that resets its connection, the question unread,
+// while the game waits for the answer: the game's next write is the first
+// to fail, with ECONNRESET, and the game ends at once, its input held open.
+TEST(Executable, EndsAtOnceWhenItsConnectionIsReset) {
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  auto* any = reinterpret_cast<sockaddr*>(&address);
+  ASSERT_EQ(bind(listener, any, length), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, any, &length), 0);
+  int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(client, any, length), 0);
+  int connection = accept(listener, nullptr, nullptr);
+  ASSERT_GE(connection, 0);
+  close(listener);
+
+  int in[2], ended[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(ended), 0);
+  pid_t pid = spawn({ABGAME_PATH}, in[0], connection, ended[1]);
+  close(in[0]);
+  close(ended[1]);
+  string shown;
+  EXPECT_TRUE(read_from(client, shown, 5, big5(question)));
+  linger reset = {1, 0};
+  setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  close(client);
+  // The reset has come once the game's end of the connection reports an
+  // error, which poll tells whatever it is asked.
+  pollfd was_reset = {connection, 0, 0};
+  EXPECT_EQ(poll(&was_reset, 1, 5000), 1);
+  EXPECT_TRUE(was_reset.revents & POLLERR);
+  close(connection);
+
+  write_all(in[1], "n\n");
+  // The game's end closes the pipe it holds as descriptor 3.
+  pollfd game_ended = {ended[0], POLLIN, 0};
+  bool at_once = poll(&game_ended, 1, 5000) == 1;
+  if (!at_once) kill(pid, SIGKILL);
+  EXPECT_TRUE(at_once) << "the game waits for more input";
+  EXPECT_EQ(exit_status(pid), 0);
+  close(ended[0]);
+  close(in[1]);
 }
 
 // A whole game of ten rounds each, with more than a KiB of dialogue.
