@@ -1,6 +1,7 @@
 # What an install holds, and how cpack packs it: in Debian's layout the game,
 # its manual page, its licence and its news (cpack -G DEB); for Windows
-# abgame.exe beside its licence and a few words on how to play (cpack -G ZIP).
+# abgame.exe beside its licence and a few words on how to play (cpack -G ZIP);
+# for any Linux the static game in a tarball (cpack -G TGZ).
 include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_VENDOR "the abgame authors")
@@ -58,12 +59,13 @@ add_custom_target(abgame_docs ALL
   DEPENDS doc/changelog.gz doc/abgame.6.gz)
 
 # cpack -G TGZ with cmake/musl.cmake: the static game for any Linux
-# distribution, its manual page, the README, and the licences of the game
-# and of the C library linked into it.
+# distribution, its manual page, a few words on how to play it, and the
+# licences of the game and of the C library linked into it.
 if(ABGAME_STATIC)
+  configure_file(tarball/README README @ONLY)
   install(TARGETS abgame RUNTIME DESTINATION bin)
   install(FILES ${PROJECT_BINARY_DIR}/doc/abgame.6.gz DESTINATION share/man/man6)
-  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/README LICENSE DESTINATION .)
   install(FILES ${ABGAME_MUSL_LICENSE} DESTINATION . RENAME LICENSE.musl)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME Linux-${CMAKE_SYSTEM_PROCESSOR})
@@ -159,10 +161,8 @@ if(CMAKE_CROSSCOMPILING)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-# luit shows the Big5 texts: where x11-utils still carries its luit 1.x
-# (Debian 12), that one with the encoding files it needs, since Chromium and
-# most desktops need x11-utils and the luit package would break it;
-# elsewhere the standalone luit package.
+# luit shows the Big5 texts: the one scripts/install-deps chooses, whose
+# comments say why.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "x11-utils (<< 7.7+6) | luit, xfonts-encodings | luit")
 # The socket stops when the package goes, and a purge removes what enabling

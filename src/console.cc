@@ -16,7 +16,7 @@ console_output* console_out = &nowhere_out;
 // Scanning them here rather than asking the input byte by byte keeps the
 // reads fast. Aligned, and always filled whole from its start, so that a file
 // opened for direct reads, which takes only aligned blocks, reads too.
-struct pending_input {
+struct input_buffer {
   alignas(4096) char bytes[1 << 16];
   std::size_t next = 0;    // where the game reads on
   std::size_t filled = 0;  // how many bytes the last fill took
@@ -25,24 +25,25 @@ struct pending_input {
   bool in_token = false;
 };
 
-pending_input pending;
+input_buffer pending;
 
 // Written but not yet flushed: a prompt goes out in one write.
-struct pending_output {
+struct output_buffer {
   char bytes[1 << 12];
   std::size_t size = 0;
 };
 
-pending_output unflushed;
+output_buffer unflushed;
 
-// The output's reader has gone: writes are dropped, and reads find the end of
-// input without a look at the input, so the game runs out its turns at once.
-bool reader_gone = false;
+// Set once the output's reader has gone: writes are dropped, and reads find
+// the end of input without a look at the input, so the game runs out its
+// turns at once.
+bool output_ended = false;
 
 void put(const char* bytes, std::size_t size) {
-  if (reader_gone) return;
+  if (output_ended) return;
   console_out->write(bytes, size);
-  reader_gone = console_out->reader_gone;
+  output_ended = console_out->reader_gone;
 }
 
 void flush() {
@@ -103,7 +104,7 @@ void skip_rest_of_token() {
 // what the game has not used stays unread.
 bool flush_and_finish_token() {
   flush();
-  if (reader_gone) return false;
+  if (output_ended) return false;
   if (pending.in_token) skip_rest_of_token();
   return true;
 }
@@ -125,7 +126,7 @@ void console_attach(console_input& in, console_output& out) {
   pending.ended = false;
   pending.in_token = false;
   unflushed.size = 0;
-  reader_gone = false;
+  output_ended = false;
 }
 
 void console_detach() {

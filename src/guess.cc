@@ -6,11 +6,11 @@
 
 int measure(quantity what, int a, int b) {
   switch (what) {
-    case A:
+    case quantity::a:
       return a;
-    case B:
+    case quantity::b:
       return b;
-    case A_PLUS_B:
+    case quantity::a_plus_b:
       break;
   }
   return a + b;

@@ -23,9 +23,8 @@ void give_guess(int guess, int& a, int& b);
 // The state in which every guess is drawn at random, for the rest of a game.
 constexpr int random_state = 999;
 
-// What a test of a row looks at in a score. Unscoped, so that each test in
-// the table reads as short as on its printed line: {A, 2, 75}.
-enum quantity : std::uint8_t { A, B, A_PLUS_B };
+// What a test of a row looks at in a score.
+enum class quantity : std::uint8_t { a, b, a_plus_b };
 
 // If the quantity of the score equals value, the next state is next. The
 // fields are as small as their values, which keeps the table, the bulk of
@@ -36,8 +35,9 @@ struct table_test {
   std::int16_t next;
 };
 
-// The first test that holds picks the next state, otherwise it is otherwise.
-// A test with next 0 ends the list.
+// A row of the table: its state, its guess, and its tests in the order they
+// are tried. The first test that holds names the next state; when none does,
+// otherwise names it. A test with next 0 ends the list.
 struct table_row {
   std::int16_t state;
   std::int16_t guess;

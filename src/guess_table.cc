@@ -5,9 +5,21 @@
 
 #include "guess.h"
 
+namespace {
+
+// The quantities as the printed table names them, so that each test reads
+// as short as on its printed line: {A, 2, 75}.
+constexpr quantity A = quantity::a;
+constexpr quantity B = quantity::b;
+constexpr quantity A_PLUS_B = quantity::a_plus_b;
+
+}  // namespace
+
 // One row a line: state, guess, tests in the order they are tried, and the
-// state when none holds. Rows 144, 145 and 196 end the branches of rows 142
-// and 22 with the only numbers that true scores leave there.
+// state when none holds. Rows 22 and 142 lead to rows the printed table
+// lacks: row 196 guesses 196, the one number that true scores leave after
+// row 22, and rows 144 and 145 guess in turn 589 and 789, the two left after
+// row 142.
 // clang-format off
 constexpr table_row decision_table[] = {
     {1, 136, {{B, 3, 2}, {A_PLUS_B, 3, 3}, {A, 2, 4}, {B, 2, 5}, {A_PLUS_B, 2, 6}, {A, 1, 7}, {B, 1, 8}}, 9},

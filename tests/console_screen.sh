@@ -18,6 +18,8 @@
 set -uo pipefail
 export LC_ALL=C.UTF-8
 games="$(dirname "$0")/games"
+# shellcheck source=tests/same_or_not.sh
+. "$(dirname "$0")/same_or_not.sh"
 usage="usage: console_screen.sh GAME SPLIT_GAME PLAYER_GAME REFERENCE... -- HELPER..."
 [ $# -ge 6 ] || { echo "$usage" >&2; exit 2; }
 game=$1
@@ -81,13 +83,9 @@ check_screen() {
     failed=1
   fi
   shown=$(sed '$d' <<<"$shown" | rows)
-  if [ "$expected" = "$shown" ]; then
-    echo "shown right: $name at code page $code_page by ${program##*/}"
-  else
-    echo "SHOWN WRONG: $name at code page $code_page by ${program##*/}"
-    diff <(echo "$expected") <(echo "$shown") | head -10
-    failed=1
-  fi
+  same_or_not "$expected" "$shown" \
+    "shown right: $name at code page $code_page by ${program##*/}" \
+    "SHOWN WRONG: $name at code page $code_page by ${program##*/}"
 }
 
 for input in "$games"/*.txt; do

@@ -3,6 +3,7 @@
 # - run by a user whose sudo asks for a password that no one can type, it
 #   must say what to run as root and fail, without a prompt and without
 #   running apt-get;
+# - asked for a purpose it does not know, it must say so;
 # - run as root for one purpose after another on Debian 12 and 13, it must
 #   ask apt for the packages each purpose lacks, never let apt remove one
 #   but for the standalone luit that x11-utils' own luit replaces on Debian
@@ -48,11 +49,22 @@ fake_command apt-get 'echo "apt-get $*" >>"'"$fake"'/calls"'
 status=0
 message=$(run_install_deps format 2>&1) || status=$?
 expected="install-deps: sudo wants a password and none can be typed here;\
- as root, run: apt-get install --no-install-recommends clang-format git"
+ as root, run: apt-get update && apt-get install --no-install-recommends\
+ clang-format git"
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 [ "$message" = "$expected" ] || fail "said: $message"
 [ ! -e "$fake/calls" ] || fail "called: $(cat "$fake/calls")"
 echo "install-deps without sudo rights: exit status 1, and: $message"
+
+# A purpose it does not know is named as such, before the list of those it
+# knows.
+status=0
+message=$(run_install_deps bogus 2>&1) || status=$?
+[ "$status" = 2 ] || fail "an unknown purpose: exit status $status, not 2"
+[ "$(head -n 1 <<<"$message")" = "install-deps: unknown purpose 'bogus'" ] ||
+  fail "an unknown purpose: said: $message"
+grep -q '^usage: ' <<<"$message" || fail "an unknown purpose: no usage"
+echo "install-deps bogus: exit status 2, and: $(head -n 1 <<<"$message")"
 
 # Root, on a release whose x11-utils is x11_utils_version. The packages
 # installed are the lines of $fake/installed; luit is a fake that says its

@@ -15,6 +15,8 @@ set -uo pipefail
 shopt -s extglob
 export LC_ALL=C
 games="$(dirname "$0")/games"
+# shellcheck source=tests/same_or_not.sh
+. "$(dirname "$0")/same_or_not.sh"
 usage="usage: same_transcripts.sh REFERENCE... -- CANDIDATE..."
 reference=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -37,9 +39,9 @@ trap 'rm -rf "$work"' EXIT
 missing() {
   local makes
   case $1 in
-    *seeded_game.exe) makes='"For packagers": scripts/install-deps windows && rm -rf build-windows && cmake --workflow --preset windows' ;;
+    *seeded_game.exe) makes='"Packages": scripts/install-deps windows && rm -rf build-windows && cmake --workflow --preset windows' ;;
     *seeded_game.js) makes='"The page": scripts/install-deps web && cmake --workflow --preset web' ;;
-    *tarball*/seeded_game) makes='"For packagers": scripts/install-deps tarball && rm -rf build-tarball && cmake --workflow --preset tarball' ;;
+    *tarball*/seeded_game) makes='"Packages": scripts/install-deps tarball && rm -rf build-tarball && cmake --workflow --preset tarball' ;;
     *seeded_game) makes='"Test": scripts/install-deps test && cmake --workflow --preset test' ;;
     *) echo "same_transcripts.sh: no program $1" >&2; exit 2 ;;
   esac
@@ -97,13 +99,8 @@ for game in "$games"/*.txt; do
         "${candidate[@]}" "$seed" < <(cat "$game") || continue
     fi
     got=$(line_ends <"$work/got" | od -An -c)
-    if [ "$expected" = "$got" ]; then
-      echo "same: $name from a $way"
-    else
-      echo "DIFFERENT: $name from a $way"
-      diff <(echo "$expected") <(echo "$got") | head -20
-      failed=1
-    fi
+    same_or_not "$expected" "$got" "same: $name from a $way" \
+      "DIFFERENT: $name from a $way"
   done
 done
 exit $failed

@@ -1,10 +1,11 @@
 """Makes the page, one file: index.html with the style, the page's script,
 the game's first question and the WebAssembly put in, all as small as they
-go, as the page is weighed. Beside it, the Content-Security-Policy that lets
+go, as the page is weighed; in the script, the game's phrases it recognises,
+from the tests' dialogue.h. Beside it, the Content-Security-Policy that lets
 the page run and nothing else, with the hashes of its inline scripts and
 styles, which change with every build; the build prints it too.
 
-    python3 make_page.py NODE WASM_METADCE SOURCE_FOLDER GAME.wasm PAGE.html POLICY
+    python3 make_page.py NODE WASM_METADCE SOURCE_FOLDER GAME.wasm DIALOGUE.h PAGE.html POLICY
 """
 
 import base64
@@ -129,16 +130,33 @@ def run(command, stdin):
     return subprocess.run(command, input=stdin, check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
 
 
+def phrase(dialogue, name):
+    """The phrase name of dialogue.h, one string literal there, as the
+    characters of a JavaScript string."""
+    found = re.search(r'inline const std::string %s =\s*"([^"\\]*)";' % name, dialogue)
+    if not found:
+        sys.exit(f"make_page.py: no phrase {name} as one string literal")
+    return found.group(1).replace("'", "\\'")
+
+
 def sha256(text):
     digest = hashlib.sha256(text.encode("utf-8")).digest()
     return f"'sha256-{base64.b64encode(digest).decode('ascii')}'"
 
 
-def main(node, metadce, source, wasm_file, page_file, policy_file):
+def main(node, metadce, source, wasm_file, dialogue_file, page_file, policy_file):
     with open(f"{source}/page.css", encoding="utf-8") as file:
         css = small_css(file.read())
+    with open(dialogue_file, encoding="utf-8") as file:
+        dialogue = file.read()
     with open(f"{source}/page.js", encoding="utf-8") as file:
-        js = run([node, f"{source}/minify.js"], file.read().encode("utf-8"))
+        js = file.read()
+    for name in ("question", "score_prompt"):
+        place = f"'@{name.upper()}@'"
+        if js.count(place) != 1:
+            sys.exit(f"make_page.py: the script has no one place for the {name}")
+        js = js.replace(place, f"'{phrase(dialogue, name)}'")
+    js = run([node, f"{source}/minify.js"], js.encode("utf-8"))
     # After minifying, which would rewrite the string's escapes.
     if js.count("'@WASM@'") != 1:
         sys.exit("make_page.py: the minified script lost its WebAssembly's place")
@@ -147,6 +165,7 @@ def main(node, metadce, source, wasm_file, page_file, policy_file):
     question = run([node, f"{source}/first_question.js"], wasm)
     with open(f"{source}/index.html", encoding="utf-8") as file:
         html = re.sub(r"<!--.*?-->\n", "", file.read(), flags=re.S)
+    html = re.sub(r"<style>(.*?)</style>", lambda style: f"<style>{small_css(style[1])}</style>", html, flags=re.S)
     html = html.replace("@FIRST_QUESTION@", json.dumps(question, ensure_ascii=False).replace("<", "\\x3c"))
     html = html.replace("@CSS@", css).replace("@JS@", js)
     scripts = re.findall(r"<script>(.*?)</script>", html, flags=re.S)

@@ -155,12 +155,17 @@ function askWhoFirst() {
   describe('誰先猜？輸入 y 由電腦先猜，其他由你先猜。', 'Who guesses first? y lets the computer, anything else lets you.');
 }
 
+// How the game's question and its prompt for a score end, as the tests'
+// dialogue.h has them, put in when the page is made.
+const questionEnd = '@QUESTION@';
+const scorePromptEnd = '@SCORE_PROMPT@';
+
 // What the game is asking for, said with the entry to a screen reader.
 function describeQuestion(text) {
-  const guess = text.match(/([0-9]+)，請輸入此答案的結果：$/);
+  const guess = text.endsWith(scorePromptEnd) && text.slice(0, -scorePromptEnd.length).match(/([0-9]+)$/);
   if (guess) {
     describe(`電腦猜 ${guess[1]}：輸入它的結果，如 1a2b。`, `The computer guesses ${guess[1]}: type its score, as in 1a2b.`);
-  } else if (text.endsWith(')) ')) {
+  } else if (text.endsWith(questionEnd)) {
     askWhoFirst();
   } else {
     describe('你猜：一個不重覆、不含 0 的三位數，或 0 放棄。', 'Your guess: three different digits 1 to 9, or 0 to give up.');
