@@ -152,7 +152,15 @@ set(CPACK_CUSTOM_INSTALL_VARIABLES ABGAME_BINDIR=games ABGAME_PACKING=ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ABGAME_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps reads the C library's symbol versions from its package. A
+# cross-build's C library is that of Debian's cross toolchain, whose package
+# names only libc6:ARCH at its own version: the package depends instead on the
+# libc6 with the newest of the versions the game asks for, read by cpack.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_ABGAME_CROSS_GAME ${PROJECT_BINARY_DIR}/abgame)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 # luit shows the Big5 texts: the one scripts/install-deps chooses, whose
 # comments say why.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -15,3 +15,19 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   endif()
   set(ENV{SOURCE_DATE_EPOCH} "${source_time}")
 endif()
+
+# A cross-built game's Debian package depends on the libc6 that holds every
+# symbol version the game asks for, the newest of them given.
+if(CPACK_GENERATOR STREQUAL DEB AND CPACK_ABGAME_CROSS_GAME)
+  execute_process(COMMAND readelf -W --dyn-syms "${CPACK_ABGAME_CROSS_GAME}"
+    OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${symbols}")
+  set(newest 0)
+  foreach(version IN LISTS versions)
+    string(REPLACE "@GLIBC_" "" version "${version}")
+    if(version VERSION_GREATER newest)
+      set(newest ${version})
+    endif()
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
+endif()

@@ -1,6 +1,8 @@
 // Runs the built game as a process of its own, as a script or a player
 // would: started on the descriptors given, its output read as it comes. The
-// build names the programs: ABGAME_PATH, PEAK_MEMORY_PATH.
+// build names the programs: ABGAME_PATH, PEAK_MEMORY_PATH, and, where they
+// are built for another processor, the emulator that runs them: EMULATOR,
+// its command and arguments as C strings.
 
 #ifndef ABGAME_GAME_PROCESS_H
 #define ABGAME_GAME_PROCESS_H
@@ -8,7 +10,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sys/pidfd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +22,12 @@
 
 #include "big5.h"
 
+// glibc 2.36 declared pidfd_open without C linkage, as Debian 12's cross
+// toolchains still have it: the header is read as C's.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
 // A limit set on a program before it starts, as by the shell's ulimit.
 struct limit {
   int resource = -1;
@@ -30,11 +37,21 @@ struct limit {
 // How long a test waits for a game to end once its input is given.
 constexpr int game_deadline_seconds = 10;
 
+// The command that runs a program of the build: under emulation, the
+// emulator's with the program as its argument.
+inline std::vector<const char*> emulated(std::vector<const char*> program) {
+#ifdef EMULATOR
+  program.insert(program.begin(), {EMULATOR});
+#endif
+  return program;
+}
+
 // Starts program (then its arguments) with standard input and output on in
 // and out, each closed if -1. A report descriptor, if given, stays open as 3.
 // The program dies with the test, so that none is left behind waiting.
 inline pid_t spawn(std::vector<const char*> program, int in, int out,
                    int report = -1, limit bound = {}) {
+  program = emulated(program);
   program.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -54,7 +71,7 @@ inline pid_t spawn(std::vector<const char*> program, int in, int out,
       if (from[i] >= 0) dup2(from[i], places[i]);
     }
     for (int fd = 4; fd < 256; ++fd) close(fd);
-    execv(program[0], const_cast<char* const*>(program.data()));
+    execvp(program[0], const_cast<char* const*>(program.data()));
     _exit(127);
   }
   return pid;
@@ -123,8 +140,9 @@ inline game_process start_game(bool input_closed = false) {
   EXPECT_EQ(pipe(out), 0);
   EXPECT_EQ(pipe(report), 0);
   game_process game;
-  game.pid = spawn({PEAK_MEMORY_PATH, ABGAME_PATH}, input_closed ? -1 : in[0],
-                   out[1], report[1]);
+  std::vector<const char*> measured = emulated({ABGAME_PATH});
+  measured.insert(measured.begin(), PEAK_MEMORY_PATH);
+  game.pid = spawn(measured, input_closed ? -1 : in[0], out[1], report[1]);
   close(in[0]);
   close(out[1]);
   close(report[1]);

@@ -368,6 +368,26 @@ TEST(Executable, LeavesTheRestOfAFileForTheNextReader) {
   close(file);
 }
 
+// Past 2 GiB a file's offset needs more than 32 bits: a 32-bit build that
+// could not see its size would take it for a pipe and keep what it read.
+TEST(Executable, LeavesTheRestOfAFileLargerThan2GiB) {
+  char path[] = "abgame_large_XXXXXX";
+  int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  unlink(path);
+  const string typed = "n\n0\n3a0b\n";
+  ASSERT_EQ(write(file, typed.data(), typed.size()),
+            static_cast<ssize_t>(typed.size()));
+  // Sparse: the rest takes no room on the disk.
+  ASSERT_EQ(ftruncate(file, off_t{3} << 30), 0);
+  ASSERT_EQ(lseek(file, 0, SEEK_SET), 0);
+  int out = open("/dev/null", O_WRONLY);
+  EXPECT_EQ(exit_status(spawn({ABGAME_PATH}, file, out)), 0);
+  close(out);
+  EXPECT_EQ(lseek(file, 0, SEEK_CUR), off_t{8});
+  close(file);
+}
+
 TEST(Executable, OutputThatCannotBeWrittenIsDropped) {
   for (const char* output : {"/dev/full", "closed"}) {
     SCOPED_TRACE(output);

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     // Killed with this process, as a test does with a game that never ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     close(3);
-    execv(argv[1], argv + 1);
+    execvp(argv[1], argv + 1);
     _exit(127);
   }
   int status = 0;
