@@ -21,6 +21,25 @@ bool would_block() {
 #endif
 }
 
+// Waits where poll cannot: Darwin's poll answers POLLNVAL for a terminal,
+// and select waits on it, or fails on a descriptor that is not open.
+bool select_until_ready(int fd, bool for_reading) {
+  if (fd >= FD_SETSIZE) return false;
+  fd_set ready;
+  for (;;) {
+    FD_ZERO(&ready);
+    // musl's FD_SET divides the int descriptor by an unsigned size.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+    FD_SET(fd, &ready);
+#pragma GCC diagnostic pop
+    if (select(fd + 1, for_reading ? &ready : nullptr,
+               for_reading ? nullptr : &ready, nullptr, nullptr) >= 0)
+      return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
 
 namespace fd_platform {
@@ -47,29 +66,6 @@ long read_some(int fd, char* bytes, std::size_t size) {
 long write_some(int fd, const char* bytes, std::size_t size) {
   return ::write(fd, bytes, size);
 }
-
-namespace {
-
-// Waits where poll cannot: Darwin's poll answers POLLNVAL for a terminal,
-// and select waits on it, or fails on a descriptor that is not open.
-bool select_until_ready(int fd, bool for_reading) {
-  if (fd >= FD_SETSIZE) return false;
-  fd_set ready;
-  for (;;) {
-    FD_ZERO(&ready);
-    // musl's FD_SET divides the int descriptor by an unsigned size.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-    FD_SET(fd, &ready);
-#pragma GCC diagnostic pop
-    if (select(fd + 1, for_reading ? &ready : nullptr,
-               for_reading ? nullptr : &ready, nullptr, nullptr) >= 0)
-      return true;
-    if (errno != EINTR) return false;
-  }
-}
-
-}  // namespace
 
 // Retries an interrupted call, and waits on a non-blocking descriptor that
 // has nothing yet rather than take that for the end. False when it is hopeless.

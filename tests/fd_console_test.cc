@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -242,6 +243,17 @@ TEST(FdInput, EndsWhenItCanNoLongerWaitOnANonBlockingInput) {
   EXPECT_EQ(end.status, 0);
 }
 
+// Writes text to fd after a pause, then closes fd where asked. The pause is
+// what the tests that call it test: the game waits through it.
+std::thread type_after_a_pause(int fd, const char* text, bool then_close) {
+  return std::thread([=] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ssize_t size = static_cast<ssize_t>(std::strlen(text));
+    EXPECT_EQ(write(fd, text, static_cast<std::size_t>(size)), size);
+    if (then_close) close(fd);
+  });
+}
+
 // Waiting on an empty non-blocking input sleeps until a byte comes; a wait
 // that wakes up now and then to look again shows in the child's count of
 // wake-ups, though it costs next to no processor time, and one that does not
@@ -263,11 +275,7 @@ TEST(FdInput, WaitsOnANonBlockingInputWithoutWakingUp) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     set_non_blocking(ends[0]);
-    std::thread typist([&] {
-      // The pause is what is tested: the game waits through it.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      EXPECT_EQ(write(ends[1], "x", 1), 1);
-    });
+    std::thread typist = type_after_a_pause(ends[1], "x", false);
     child_end end = run_child([&] {
       close(ends[1]);
 #ifdef ABGAME_TESTS_WRAP_POLL
@@ -293,12 +301,7 @@ TEST(FdInput, EndsAtOnceWhenANonBlockingInputEndsAfterAWait) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   set_non_blocking(ends[0]);
-  std::thread typist([&] {
-    // The pause is what is tested: the game waits through it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(write(ends[1], "n\n", 2), 2);
-    close(ends[1]);
-  });
+  std::thread typist = type_after_a_pause(ends[1], "n\n", true);
   child_end end = run_child(
       [&] {
         close(ends[1]);

@@ -110,22 +110,24 @@ async function launchChromium() {
   return browser;
 }
 
-// Firefox over WebDriver BiDi, in a profile puppeteer makes, with its own
-// calls home turned off.
+// Firefox's own calls home, turned off: this machine may have no network.
+const firefoxQuietPrefs = {
+  'app.update.enabled': false,
+  'browser.safebrowsing.malware.enabled': false,
+  'browser.safebrowsing.phishing.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'extensions.getAddons.cache.enabled': false,
+};
+
+// Firefox over WebDriver BiDi, in a profile puppeteer makes.
 function launchFirefox() {
   return puppeteer.launch({
     browser: 'firefox',
     executablePath: onPath(['firefox-esr', 'firefox'], 'FIREFOX'),
     headless: true,
     protocolTimeout,
-    extraPrefsFirefox: {
-      'app.update.enabled': false,
-      'browser.safebrowsing.malware.enabled': false,
-      'browser.safebrowsing.phishing.enabled': false,
-      'network.captive-portal-service.enabled': false,
-      'network.connectivity-service.enabled': false,
-      'extensions.getAddons.cache.enabled': false,
-    },
+    extraPrefsFirefox: firefoxQuietPrefs,
   });
 }
 
@@ -209,6 +211,7 @@ module.exports = {
   promptEnds,
   serve,
   launchChromium,
+  firefoxQuietPrefs,
   launchFirefox,
   openTab,
   readScreen,

@@ -16,7 +16,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { after, before, describe, test } = require('node:test');
-const { serve } = require('./browser');
+const { firefoxQuietPrefs, serve } = require('./browser');
 const { startScreenReader } = require('./screen_reader');
 
 const root = path.resolve(__dirname, '../..');
@@ -73,12 +73,7 @@ function launch(stack, browser, url) {
     'browser.startup.homepage_override.mstone': 'ignore',
     'datareporting.policy.dataSubmissionEnabled': false,
     'toolkit.telemetry.reportingpolicy.firstRun': false,
-    'app.update.enabled': false,
-    'browser.safebrowsing.malware.enabled': false,
-    'browser.safebrowsing.phishing.enabled': false,
-    'network.captive-portal-service.enabled': false,
-    'network.connectivity-service.enabled': false,
-    'extensions.getAddons.cache.enabled': false,
+    ...firefoxQuietPrefs,
   };
   fs.writeFileSync(`${profile}/user.js`,
     Object.entries(prefs).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(''));
